@@ -1,0 +1,24 @@
+// What the dialogs need of the main window: the game state they write, the
+// music player and the roll controls. The main window implements it; tests
+// use a small fake.
+#pragma once
+
+class QWidget;
+
+namespace brisko {
+class Game;
+}
+
+class DialogHost {
+ public:
+  virtual ~DialogHost() = default;
+  virtual brisko::Game& GameState() = 0;
+  // SMusic: Play resumes a stopped piece, restarts one that has ended and lets
+  // one that is playing go on; Stop halts it and keeps the position.
+  virtual void PlayMusic() = 0;
+  virtual void StopMusic() = 0;
+  // Disables SpeedButton1, AutoRoll and Label9 (a first Cancel before any game).
+  virtual void DisableRollControls() = 0;
+  // The main window, as parent and centre for the dialogs.
+  virtual QWidget* MainWidget() = 0;
+};
