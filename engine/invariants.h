@@ -1,0 +1,23 @@
+// A consistency check of the board between two operations of the game:
+// tables in step with each other, every piece accounted for, and the window
+// showing what the tables say. Tests and the simulator run it after every
+// step; it costs a few hundred comparisons.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "square.h"
+
+namespace brisko {
+
+class Game;
+class HeadlessWindow;
+
+// `playing` names the colours that took part when the game started (their
+// pieces must all be somewhere); the others must have no piece at all.
+// Returns an empty text when everything holds, else the first violation.
+std::string FindInvariantViolation(const Game& game, const HeadlessWindow& window,
+                                   const std::array<bool, kPlayers>& playing);
+
+}  // namespace brisko
