@@ -93,6 +93,13 @@ class Game {
 
  private:
   void BuildTables();
+  // Bit i set where cells[i] holds `own`.
+  static std::uint64_t CellsHolding(const PathRow& cells, int own);
+  // The cells from which a piece of `own` may move `steps` cells without
+  // passing cell 43 or landing on its own colour: the allowed path moves.
+  static std::uint64_t MovableCells(const PathRow& cells, int own, int steps);
+  // CountThreats over a set of opposing cells.
+  static int ThreatsBehind(std::uint64_t opposing, int a);
 
   Window& window_;
   std::unique_ptr<RandomSource> random_;

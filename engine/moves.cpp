@@ -1,5 +1,9 @@
 #include "game.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brisko {
 
 bool Game::Image1DragOver(Square sender, Square source) {
@@ -111,17 +115,32 @@ void Game::MovePiece(Square source, Square destination) {
   }
 }
 
-bool Game::HasLegalMove() const {
-  const int own = CurrentPlayer + 1;
-  const int steps = DieValue + 1;
-  const PathRow& cells = PathCells[CurrentPlayer];
-  bool pathMove = false;
-  for (int i = 0; i + steps < kPathLength; ++i) {
-    if (cells[i] == own && cells[i + steps] != own) {
-      pathMove = true;
-      break;
-    }
+std::uint64_t Game::CellsHolding(const PathRow& cells, int own) {
+  std::uint64_t mask = 0;
+#if defined(__SSE2__)
+  // Four cells per compare: the computer player asks this on every roll, and
+  // the simulator plays hundreds of rolls per game.
+  static_assert(kPathLength % 4 == 0);
+  const __m128i wanted = _mm_set1_epi32(own);
+  for (int i = 0; i < kPathLength; i += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[i]));
+    const int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted)));
+    mask |= static_cast<std::uint64_t>(bits) << i;
   }
+#else
+  for (int i = 0; i < kPathLength; ++i) mask |= static_cast<std::uint64_t>(cells[i] == own) << i;
+#endif
+  return mask;
+}
+
+std::uint64_t Game::MovableCells(const PathRow& cells, int own, int steps) {
+  const std::uint64_t holding = CellsHolding(cells, own);
+  const std::uint64_t withinPath = (std::uint64_t{1} << (kPathLength - steps)) - 1;
+  return holding & ~(holding >> steps) & withinPath;
+}
+
+bool Game::HasLegalMove() const {
+  const bool pathMove = MovableCells(PathCells[CurrentPlayer], CurrentPlayer + 1, DieValue + 1) != 0;
   int emptySlots = 0;
   for (int k = 0; k < kYardSize; ++k) {
     if (YardSlots[CurrentPlayer * kYardSize + k] == 0) ++emptySlots;
