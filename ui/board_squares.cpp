@@ -1,0 +1,26 @@
+#include "board_squares.h"
+
+namespace brisko::ui {
+
+void BoardSquares::Add(Square square, ImageControl* control) {
+  const int id = SquareId(square);
+  controls_[id] = control;
+  pictures_[id] = IsPathSquare(square) ? Picture::Blank : Picture::None;
+  draggable_[id] = IsYardSquare(square);
+  cursors_[id] = IsYardSquare(square) ? brisko::DragCursor::HandPoint : brisko::DragCursor::Drag;
+}
+
+Square BoardSquares::SquareOf(const QWidget* widget) const {
+  if (widget == nullptr) return Square::None;
+  for (int id = 1; id < kSquareCount; ++id) {
+    if (controls_[id] == widget) return static_cast<Square>(id);
+  }
+  return Square::None;
+}
+
+void BoardSquares::Show(Square square, Picture picture, const QPixmap& pixmap) {
+  pictures_[SquareId(square)] = picture;
+  if (ImageControl* control = Control(square)) control->SetPicture(pixmap);
+}
+
+}  // namespace brisko::ui

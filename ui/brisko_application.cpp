@@ -1,0 +1,33 @@
+#include "brisko_application.h"
+
+#include <exception>
+
+#include "message_boxes.h"
+
+namespace brisko::ui {
+
+BriskoApplication::BriskoApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // Not the display name: on X11 that would be appended to every caption.
+  setApplicationName(kApplicationTitle);
+}
+
+bool BriskoApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ShowCurrentException();
+    return false;
+  }
+}
+
+void ShowCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    ShowExceptionBox(QString::fromUtf8(error.what()));
+  } catch (...) {
+    ShowExceptionBox(QString());
+  }
+}
+
+}  // namespace brisko::ui

@@ -1,0 +1,68 @@
+// Dragging pieces with the mouse, inside the main window.
+//
+// A press of the left button on a draggable square starts a drag with that
+// square as the source. While the pointer moves, the rules' drag-over test
+// runs for the control under it: an accepting control shows the source's drag
+// cursor, a refusing one the forbidden cursor. Releasing the button hands the
+// control under the pointer to the rules' drop, which tests once more and only
+// then moves. Nothing on the board changes until then, so a refused or
+// cancelled drag leaves every square as it was. The piece follows the pointer.
+//
+// Qt's QDrag is not used: it goes through the desktop's drag protocol, blocks
+// in a loop of its own and does not let the rules pick the cursor.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include "square.h"
+
+class QWidget;
+
+namespace brisko {
+class Game;
+}
+
+namespace brisko::ui {
+
+class BoardSquares;
+class CursorOverrides;
+class ImageControl;
+
+class DragController : public QObject {
+  Q_OBJECT
+
+ public:
+  // `client` is the parent of the squares; the controller watches every
+  // square registered in `squares`.
+  DragController(QWidget* client, BoardSquares& squares, brisko::Game& game, CursorOverrides& cursors);
+  ~DragController() override;
+
+  bool Dragging() const { return source_ != Square::None; }
+  Square Source() const { return source_; }
+  // Ends a drag without a drop, as when a message box takes the mouse.
+  void Cancel();
+
+  // The control under a point of the client area, as the rules know it:
+  // a square, BackGround, or Square::None for anything else.
+  Square SquareAt(QPoint clientPos) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Begin(Square source, QPoint clientPos);
+  void Move(QPoint clientPos);
+  void Drop(QPoint clientPos);
+  void EndVisuals();
+
+  QWidget* client_;
+  BoardSquares& squares_;
+  brisko::Game& game_;
+  CursorOverrides& cursors_;
+  ImageControl* dragImage_;
+  Square source_ = Square::None;
+  QPoint grabOffset_;
+};
+
+}  // namespace brisko::ui

@@ -1,0 +1,131 @@
+#include "form1_controls.h"
+
+#include <QCheckBox>
+#include <QPalette>
+#include <QToolButton>
+
+#include "app_font.h"
+#include "asset_pictures.h"
+#include "board_squares.h"
+#include "form1_layout.h"
+#include "image_control.h"
+#include "text_label.h"
+
+namespace brisko::ui {
+namespace {
+
+const QColor kOlive(128, 128, 0);
+const QColor kGray(128, 128, 128);
+
+int IndexIn(const char* name, const char* prefix) {
+  return QString::fromLatin1(name).mid(static_cast<int>(qstrlen(prefix))).toInt();
+}
+
+int MarkerPlayer(const char* name) {
+  for (int p = 0; p < kPlayers; ++p) {
+    if (QString::fromLatin1(name).compare(kColourNames[p], Qt::CaseInsensitive) == 0) return p;
+  }
+  return 0;
+}
+
+TextLabel* MakeLabel(QWidget* client, const ControlSpec& spec, const QFont& font, const QColor& colour,
+                     const QString& caption, bool mnemonic) {
+  auto* label = new TextLabel(client, mnemonic);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+  label->move(spec.left, spec.top);
+  label->SetCaption(caption);
+  return label;
+}
+
+}  // namespace
+
+Form1Controls CreateForm1Controls(QWidget* client, BoardSquares& squares) {
+  Form1Controls c;
+  const QFont nameFont = TahomaFont(10);
+  const QFont formFont = TahomaFont(8);
+
+  for (const ControlSpec& spec : kForm1Controls) {
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+      case ControlKind::BarPicture:
+      case ControlKind::BoardPicture: {
+        auto* picture = new ImageControl(client, true, false);
+        picture->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        const bool board = spec.kind == ControlKind::BoardPicture;
+        picture->SetPicture(board ? embedded::Board() : embedded::Bar());
+        (board ? c.BackGround : c.bar) = picture;
+        if (board) squares.Add(Square::BackGround, picture);
+        widget = picture;
+        break;
+      }
+      case ControlKind::YardSquare:
+      case ControlKind::PathSquare: {
+        auto* square = new ImageControl(client, true, true);
+        square->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        if (spec.kind == ControlKind::PathSquare) square->SetPicture(embedded::BlankSquare());
+        squares.Add(SquareFromName(spec.name), square);
+        widget = square;
+        break;
+      }
+      case ControlKind::Die: {
+        auto* die = new ImageControl(client, true, false);
+        die->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        die->SetPicture(embedded::Die());
+        c.Dice[IndexIn(spec.name, "Dice") - 1] = die;
+        widget = die;
+        break;
+      }
+      case ControlKind::NameLabel:
+      case ControlKind::BoardLabel: {
+        const int number = IndexIn(spec.name, "Label");
+        const bool side = spec.kind == ControlKind::NameLabel;
+        widget = c.Labels[number - 1] = MakeLabel(client, spec, side ? nameFont : formFont,
+                                                  side ? QColor(Qt::black) : kOlive,
+                                                  kLabelCaptions[number - 1], false);
+        break;
+      }
+      case ControlKind::TurnMarker: {
+        const int player = MarkerPlayer(spec.name);
+        auto* marker = new ImageControl(client, true, true);
+        marker->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        marker->SetPicture(embedded::TurnMarker(player));
+        c.Markers[player] = marker;
+        widget = marker;
+        break;
+      }
+      case ControlKind::RollButton: {
+        auto* button = new QToolButton(client);
+        button->setAutoRaise(true);
+        button->setFont(formFont);
+        button->setText(kRollButtonCaption);
+        button->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        c.SpeedButton1 = button;
+        widget = button;
+        break;
+      }
+      case ControlKind::CaptionLabel:
+        widget = c.Label9 = MakeLabel(client, spec, formFont, client->palette().color(QPalette::WindowText),
+                                      kAutoRollCaption, true);
+        break;
+      case ControlKind::AutoRollBox: {
+        auto* box = new QCheckBox(client);
+        box->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Window, kGray);
+        box->setPalette(palette);
+        box->setAutoFillBackground(true);
+        c.AutoRoll = box;
+        widget = box;
+        break;
+      }
+    }
+    widget->setObjectName(spec.name);
+    widget->show();
+  }
+  return c;
+}
+
+}  // namespace brisko::ui

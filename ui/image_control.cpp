@@ -1,0 +1,38 @@
+#include "image_control.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace brisko::ui {
+
+ImageControl::ImageControl(QWidget* parent, bool autoSize, bool transparent)
+    : QWidget(parent), autoSize_(autoSize), transparent_(transparent) {}
+
+void ImageControl::SetPicture(const QPixmap& picture) {
+  shown_ = transparent_ && !picture.isNull() ? KeyedOut(picture) : picture;
+  if (autoSize_ && !shown_.isNull()) resize(shown_.deviceIndependentSize().toSize());
+  update();
+}
+
+void ImageControl::paintEvent(QPaintEvent*) {
+  if (shown_.isNull()) return;
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, shown_);
+}
+
+QPixmap KeyedOut(const QPixmap& picture) {
+  QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+  if (image.isNull()) return picture;
+  const QRgb key = image.pixel(0, image.height() - 1) & 0x00FFFFFFu;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if ((line[x] & 0x00FFFFFFu) == key) line[x] = 0;
+    }
+  }
+  QPixmap keyed = QPixmap::fromImage(image);
+  keyed.setDevicePixelRatio(picture.devicePixelRatio());
+  return keyed;
+}
+
+}  // namespace brisko::ui

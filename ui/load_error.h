@@ -1,0 +1,15 @@
+// Failures that stop start-up. The message is the text the user reads in the
+// error box, before its closing full stop is added.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace brisko::ui {
+
+class LoadError : public std::runtime_error {
+ public:
+  explicit LoadError(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace brisko::ui

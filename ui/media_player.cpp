@@ -1,0 +1,79 @@
+#include "media_player.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <QFile>
+
+#include "load_error.h"
+
+namespace brisko::ui {
+
+MediaPlayer::Kind MediaPlayer::KindOf(const QString& fileName) {
+  const QString lower = fileName.toLower();
+  return lower.endsWith(".mid") || lower.endsWith(".midi") || lower.endsWith(".rmi") ? Kind::Music
+                                                                                      : Kind::Effect;
+}
+
+MediaPlayer::MediaPlayer(QObject* parent, const QString& objectName, const QString& fileName,
+                         Kind kind, int channel)
+    : QObject(parent), fileName_(fileName), kind_(kind), channel_(channel) {
+  setObjectName(objectName);
+}
+
+MediaPlayer::~MediaPlayer() {
+  if (chunk_ != nullptr) {
+    Mix_HaltChannel(channel_);
+    Mix_FreeChunk(chunk_);
+  }
+  if (music_ != nullptr) Mix_FreeMusic(music_);  // halts it first when playing
+}
+
+void MediaPlayer::Open() {
+  const QByteArray name = QFile::encodeName(fileName_);
+  if (kind_ == Kind::Music) {
+    music_ = Mix_LoadMUS(name.constData());
+    if (music_ == nullptr) throw LoadError(SDL_GetError());
+    return;
+  }
+  chunk_ = Mix_LoadWAV(name.constData());
+  if (chunk_ == nullptr) throw LoadError(SDL_GetError());
+  if (Mix_AllocateChannels(-1) <= channel_) Mix_AllocateChannels(channel_ + 1);
+}
+
+void MediaPlayer::Play() {
+  if (kind_ == Kind::Music) {
+    if (music_ == nullptr) return;
+    if (Mix_PlayingMusic() != 0) {
+      if (musicStopped_) Mix_ResumeMusic();
+    } else {
+      Mix_PlayMusic(music_, 0);
+    }
+    musicStopped_ = false;
+    return;
+  }
+  if (chunk_ == nullptr) return;
+  if (Mix_Playing(channel_) != 0) {
+    if (Mix_Paused(channel_) != 0) Mix_Resume(channel_);
+    return;
+  }
+  Mix_PlayChannel(channel_, chunk_, 0);
+}
+
+void MediaPlayer::Stop() {
+  if (kind_ == Kind::Music) {
+    if (music_ != nullptr && Mix_PlayingMusic() != 0 && !musicStopped_) {
+      Mix_PauseMusic();
+      musicStopped_ = true;
+    }
+    return;
+  }
+  if (chunk_ != nullptr && Mix_Playing(channel_) != 0) Mix_Pause(channel_);
+}
+
+bool MediaPlayer::IsPlaying() const {
+  if (kind_ == Kind::Music) return music_ != nullptr && Mix_PlayingMusic() != 0 && !musicStopped_;
+  return chunk_ != nullptr && Mix_Playing(channel_) != 0 && Mix_Paused(channel_) == 0;
+}
+
+}  // namespace brisko::ui

@@ -1,0 +1,259 @@
+#include "tform1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app_font.h"
+#include "audio_device.h"
+#include "drag_controller.h"
+#include "form1_layout.h"
+#include "game.h"
+#include "media_player.h"
+#include "message_boxes.h"
+#include "text_label.h"
+
+#ifdef BRISKO_HAVE_DIALOGS
+#include "dialogs/help_text.h"
+#include "dialogs/tabout.h"
+#include "dialogs/tform4.h"
+#include "dialogs/tgamechoose.h"
+#endif
+
+namespace brisko::ui {
+
+namespace {
+const QColor kOlive(128, 128, 0);
+}
+
+TForm1::TForm1(const QString& imageFolder) {
+  LoadWindowDefinition();
+  // Names, seed, switches, turn fields and the board's tables.
+  game_ = std::make_unique<brisko::Game>(*this);
+  pictures_.Load(imageFolder);
+  drag_ = std::make_unique<DragController>(client_, squares_, *game_, cursors_);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::LoadWindowDefinition() {
+  setObjectName("Form1");
+  setWindowTitle(kWindowCaption);
+  setWindowIcon(QIcon(embedded::Icon()));
+  setFont(TahomaFont(8));
+  setCursor(Qt::PointingHandCursor);
+
+  client_ = new QWidget(this);
+  client_->setObjectName("Form1Client");
+  client_->setFixedSize(kClientWidth, kClientHeight);
+  QPalette palette = client_->palette();
+  palette.setColor(QPalette::Window, kOlive);
+  client_->setPalette(palette);
+  client_->setAutoFillBackground(true);
+  setCentralWidget(client_);
+
+  controls_ = CreateForm1Controls(client_, squares_);
+  connect(controls_.SpeedButton1, &QToolButton::clicked, this, [this] { game_->SpeedButton1Click(); });
+  connect(controls_.Label9, &TextLabel::clicked, this, [this] { game_->Label9Click(); });
+  // toggled fires on every change of state, by the user or from code, and
+  // never for a set to the state the box already has: the rules rely on it.
+  connect(controls_.AutoRoll, &QCheckBox::toggled, this, [this] { game_->AutoRollClick(); });
+
+  OpenSoundPlayers();
+  CreateTimers();
+  CreateMenu();
+
+  // A single fixed border: the window is exactly its client area and menu.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+std::unique_ptr<MediaPlayer> TForm1::NewPlayer(const char* name, const char* fileName, int channel) {
+  auto player = std::make_unique<MediaPlayer>(nullptr, name, fileName, MediaPlayer::KindOf(fileName), channel);
+  player->Open();
+  return player;
+}
+
+void TForm1::OpenSoundPlayers() {
+  audio_ = std::make_unique<AudioDevice>();
+  SDice = NewPlayer("SDice", "Sound/dice.wav", 0);
+  SHit = NewPlayer("SHit", "Sound/hit.WAV", 1);
+  SWin = NewPlayer("SWin", "Sound/clap.wav", 2);
+  SMusic = NewPlayer("SMusic", "Sound/music.mid", -1);
+}
+
+void TForm1::CreateTimers() {
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(kDieTimerInterval);
+  connect(Timer1, &QTimer::timeout, this, [this] { game_->Timer1Timer(); });
+
+  Timer2 = new QTimer(this);
+  Timer2->setObjectName("Timer2");
+  Timer2->setInterval(kStartupTimerInterval);
+  connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+  Timer2->start();
+}
+
+void TForm1::CreateMenu() {
+  auto* menu = menuBar();
+  menu->setObjectName("MainMenu1");
+  // The menu bar keeps the desktop's font and arrow, as a menu does.
+  menu->setFont(QApplication::font(menu));
+  menu->setCursor(Qt::ArrowCursor);
+  using Handler = void (TForm1::*)();
+  static constexpr Handler kHandlers[] = {&TForm1::NewGame1Click, &TForm1::Option1Click, &TForm1::Help1Click,
+                                          &TForm1::About1Click, &TForm1::Exit1Click};
+  for (std::size_t i = 0; i < kMainMenuItems.size(); ++i) {
+    QAction* action = menu->addAction(kMainMenuItems[i].caption);
+    action->setObjectName(kMainMenuItems[i].name);
+    connect(action, &QAction::triggered, this, kHandlers[i]);
+  }
+}
+
+#ifdef BRISKO_HAVE_DIALOGS
+void TForm1::AttachDialogs(TGameChoose* gameChoose, TAbout* about, TForm4* form4) {
+  GameChoose = gameChoose;
+  About = about;
+  Form4 = form4;
+}
+#endif
+
+// ---- Squares ---------------------------------------------------------------
+
+Picture TForm1::SquarePicture(Square square) const { return squares_.PictureOf(square); }
+
+void TForm1::ShowSquarePicture(Square square, Picture picture) {
+  squares_.Show(square, picture, pictures_.ForSquare(picture));
+}
+
+void TForm1::SetDragMode(Square square, bool automatic) { squares_.SetDraggable(square, automatic); }
+
+void TForm1::SetDragCursor(Square square, DragCursor cursor) { squares_.SetDragCursor(square, cursor); }
+
+// ---- Side bar --------------------------------------------------------------
+
+void TForm1::ShowDieFace(int player, int face) { controls_.Dice[player]->SetPicture(pictures_.ForDie(face)); }
+
+void TForm1::SetLabelEmphasis(int label, bool boldUnderlined) {
+  controls_.Labels[label - 1]->SetEmphasis(boldUnderlined);
+}
+
+void TForm1::SetLabelCaption(int label, const std::string& caption) {
+  controls_.Labels[label - 1]->SetCaption(QString::fromStdString(caption));
+}
+
+void TForm1::SetTurnMarkerVisible(int player, bool visible) { controls_.Markers[player]->setVisible(visible); }
+
+void TForm1::SetSeatVisible(int player, bool visible) {
+  controls_.Labels[player]->setVisible(visible);
+  controls_.Labels[player + 4]->setVisible(visible);
+  controls_.Markers[player]->setVisible(visible);
+  controls_.Dice[player]->setVisible(visible);
+}
+
+// ---- Roll controls ---------------------------------------------------------
+
+void TForm1::SetRollButtonEnabled(bool enabled) { controls_.SpeedButton1->setEnabled(enabled); }
+
+void TForm1::SetAutoRollEnabled(bool enabled) {
+  controls_.AutoRoll->setEnabled(enabled);
+  controls_.Label9->setEnabled(enabled);
+}
+
+bool TForm1::IsAutoRollChecked() const { return controls_.AutoRoll->isChecked(); }
+
+void TForm1::SetAutoRollChecked(bool checked) { controls_.AutoRoll->setChecked(checked); }
+
+void TForm1::SetDieTimerEnabled(bool enabled) {
+  // Starting a running QTimer would restart its interval.
+  if (!enabled) {
+    Timer1->stop();
+  } else if (!Timer1->isActive()) {
+    Timer1->start();
+  }
+}
+
+void TForm1::DisableRollControls() {
+  SetRollButtonEnabled(false);
+  SetAutoRollEnabled(false);
+}
+
+// ---- Cursor, sound, messages -------------------------------------------------
+
+void TForm1::SetAppCursor(AppCursor cursor) {
+  cursors_.SetAppCursor(cursor == AppCursor::Busy ? Qt::BusyCursor : Qt::PointingHandCursor);
+}
+
+MediaPlayer& TForm1::SoundPlayer(Sound sound) const {
+  switch (sound) {
+    case Sound::Dice: return *SDice;
+    case Sound::Hit: return *SHit;
+    case Sound::Win: return *SWin;
+  }
+  return *SDice;
+}
+
+void TForm1::PlaySound(Sound sound) { SoundPlayer(sound).Play(); }
+
+void TForm1::PlayMusic() { SMusic->Play(); }
+
+void TForm1::StopMusic() { SMusic->Stop(); }
+
+void TForm1::ShowMessage(const std::string& text) {
+  if (drag_) drag_->Cancel();
+  brisko::ui::ShowMessage(QString::fromStdString(text));
+}
+
+void TForm1::ShowNewGameDialog() {
+  if (drag_) drag_->Cancel();
+#ifdef BRISKO_HAVE_DIALOGS
+  if (GameChoose != nullptr) GameChoose->ShowModal();
+#endif
+}
+
+// ---- Menu and start-up timer -------------------------------------------------
+
+void TForm1::NewGame1Click() { ShowNewGameDialog(); }
+
+void TForm1::Option1Click() {
+#ifdef BRISKO_HAVE_DIALOGS
+  if (Form4 != nullptr) Form4->ShowModal();
+#endif
+}
+
+void TForm1::Help1Click() {
+#ifdef BRISKO_HAVE_DIALOGS
+  brisko::ui::ShowMessage(HelpText());
+#endif
+}
+
+void TForm1::About1Click() {
+#ifdef BRISKO_HAVE_DIALOGS
+  if (About != nullptr) About->ShowModal();
+#endif
+}
+
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::Timer2Timer() {
+#ifdef BRISKO_HAVE_DIALOGS
+  if (GameChoose == nullptr) return;
+  Timer2->stop();
+  GameChoose->ShowModal();
+#endif
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  event->accept();
+  // Also ends the loops of any box or dialog open at this moment, and a roll
+  // under way: closing the main window ends the program at once.
+  QCoreApplication::quit();
+}
+
+}  // namespace brisko::ui

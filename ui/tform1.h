@@ -1,0 +1,125 @@
+// The main window: the board at the left, the side bar at the right, the menu
+// above. It owns the game and is the rules' window onto the screen, the
+// speakers and the dialogs.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "asset_pictures.h"
+#include "board_squares.h"
+#include "cursor_overrides.h"
+#include "dialogs/dialog_host.h"
+#include "form1_controls.h"
+#include "window.h"
+
+class QTimer;
+
+namespace brisko {
+class Game;
+}
+
+#ifdef BRISKO_HAVE_DIALOGS
+class TGameChoose;
+class TAbout;
+class TForm4;
+#endif
+
+namespace brisko::ui {
+
+class AudioDevice;
+class DragController;
+class MediaPlayer;
+
+class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
+  Q_OBJECT
+
+ public:
+  // Builds the window in its fixed order: the controls, the four sound
+  // players and the start-up timer; then the game state; then the twelve
+  // pictures of `imageFolder`. Throws LoadError when a file is missing or
+  // broken, or when there is no sound device.
+  explicit TForm1(const QString& imageFolder = DefaultImageFolder());
+  ~TForm1() override;
+
+#ifdef BRISKO_HAVE_DIALOGS
+  // The dialogs are created after the main window, as the program's other
+  // forms, and live as long as it does.
+  void AttachDialogs(TGameChoose* gameChoose, TAbout* about, TForm4* form4);
+#endif
+
+  // brisko::Window
+  Picture SquarePicture(Square square) const override;
+  void ShowSquarePicture(Square square, Picture picture) override;
+  void SetDragMode(Square square, bool automatic) override;
+  void SetDragCursor(Square square, DragCursor cursor) override;
+  void ShowDieFace(int player, int face) override;
+  void SetLabelEmphasis(int label, bool boldUnderlined) override;
+  void SetLabelCaption(int label, const std::string& caption) override;
+  void SetTurnMarkerVisible(int player, bool visible) override;
+  void SetSeatVisible(int player, bool visible) override;
+  void SetRollButtonEnabled(bool enabled) override;
+  void SetAutoRollEnabled(bool enabled) override;
+  bool IsAutoRollChecked() const override;
+  void SetAutoRollChecked(bool checked) override;
+  void SetDieTimerEnabled(bool enabled) override;
+  void SetAppCursor(AppCursor cursor) override;
+  void PlaySound(Sound sound) override;
+  void ShowMessage(const std::string& text) override;
+  void ShowNewGameDialog() override;
+
+  // DialogHost
+  brisko::Game& GameState() override { return *game_; }
+  void PlayMusic() override;
+  void StopMusic() override;
+  void DisableRollControls() override;
+  QWidget* MainWidget() override { return this; }
+
+  const AssetPictures& Pictures() const { return pictures_; }
+  const BoardSquares& Squares() const { return squares_; }
+  const DragController& Drag() const { return *drag_; }
+  MediaPlayer& SoundPlayer(Sound sound) const;
+  MediaPlayer& MusicPlayer() const { return *SMusic; }
+
+ public slots:
+  void NewGame1Click();
+  void Option1Click();
+  void Help1Click();
+  void About1Click();
+  void Exit1Click();
+  void Timer2Timer();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void LoadWindowDefinition();
+  void CreateMenu();
+  void CreateTimers();
+  void OpenSoundPlayers();
+  std::unique_ptr<MediaPlayer> NewPlayer(const char* name, const char* fileName, int channel);
+
+  QWidget* client_ = nullptr;
+  BoardSquares squares_;
+  Form1Controls controls_;
+  QTimer* Timer1 = nullptr;
+  QTimer* Timer2 = nullptr;
+  // The players go before the device they play on.
+  std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<MediaPlayer> SDice;
+  std::unique_ptr<MediaPlayer> SHit;
+  std::unique_ptr<MediaPlayer> SWin;
+  std::unique_ptr<MediaPlayer> SMusic;
+  CursorOverrides cursors_;
+  std::unique_ptr<brisko::Game> game_;
+  AssetPictures pictures_;
+  std::unique_ptr<DragController> drag_;
+
+#ifdef BRISKO_HAVE_DIALOGS
+  TGameChoose* GameChoose = nullptr;
+  TAbout* About = nullptr;
+  TForm4* Form4 = nullptr;
+#endif
+};
+
+}  // namespace brisko::ui
