@@ -30,13 +30,16 @@ MediaPlayer::~MediaPlayer() {
 }
 
 void MediaPlayer::Open() {
-  const QByteArray name = QFile::encodeName(fileName_);
+  // Opened here rather than by the mixer, whose loaders replace SDL's text
+  // for a missing file with a less telling one of their own.
+  SDL_RWops* file = SDL_RWFromFile(QFile::encodeName(fileName_).constData(), "rb");
+  if (file == nullptr) throw LoadError(SDL_GetError());
   if (kind_ == Kind::Music) {
-    music_ = Mix_LoadMUS(name.constData());
+    music_ = Mix_LoadMUS_RW(file, 1);
     if (music_ == nullptr) throw LoadError(SDL_GetError());
     return;
   }
-  chunk_ = Mix_LoadWAV(name.constData());
+  chunk_ = Mix_LoadWAV_RW(file, 1);
   if (chunk_ == nullptr) throw LoadError(SDL_GetError());
   if (Mix_AllocateChannels(-1) <= channel_) Mix_AllocateChannels(channel_ + 1);
 }

@@ -1,0 +1,101 @@
+// Helpers for driving the real main window in tests: starting games from
+// code, putting pieces where a test wants them, driving the mouse in client
+// coordinates, and answering the message boxes the program opens.
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <initializer_list>
+
+#include "game.h"
+#include "tform1.h"
+
+namespace brisko::ui::test {
+
+inline QWidget* Client(TForm1& form) { return form.centralWidget(); }
+
+template <typename T = QWidget>
+T* Control(TForm1& form, const char* name) {
+  T* control = form.findChild<T*>(QString::fromLatin1(name));
+  if (control == nullptr) qFatal("no control named %s", name);
+  return control;
+}
+
+// A game of persons' seats for `players`, with the first roll finished at
+// once so that the test decides what happens next.
+inline void StartPersonsGame(TForm1& form, std::initializer_list<int> players) {
+  Game& game = form.GameState();
+  game.IsActive.fill(false);
+  game.IsHuman.fill(true);
+  for (int p : players) game.IsActive[p] = true;
+  game.StartGame();
+  game.EndRoll();
+  game.AwaitingRoll = true;
+}
+
+// Moves a yard piece of `player` to cell `cell` of its path the way play
+// would, then leaves the turn with `player` having rolled `dieValue`.
+inline void PutPiece(TForm1& form, int player, int cell) {
+  Game& game = form.GameState();
+  int slot = 0;
+  while (game.YardSlots[player * kYardSize + slot] == 0) ++slot;
+  game.CurrentPlayer = player;
+  game.DieValue = 0;
+  game.MovePiece(game.YardLists[player][slot], game.PathLists[player][cell]);
+  game.ExtraTurn = false;
+}
+
+inline void Rolled(TForm1& form, int player, int dieValue) {
+  Game& game = form.GameState();
+  game.CurrentPlayer = player;
+  game.DieValue = dieValue;
+  game.AwaitingRoll = false;
+  game.ExtraTurn = false;
+}
+
+// The centre of a control, in client coordinates.
+inline QPoint CentreOf(TForm1& form, const char* name) {
+  return Control(form, name)->geometry().center();
+}
+
+inline void Press(TForm1& form, QPoint at) { QTest::mousePress(Client(form), Qt::LeftButton, {}, at); }
+inline void MoveTo(TForm1& form, QPoint at) { QTest::mouseMove(Client(form), at); }
+inline void Release(TForm1& form, QPoint at) { QTest::mouseRelease(Client(form), Qt::LeftButton, {}, at); }
+
+inline Qt::CursorShape OverrideShape() {
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  return cursor == nullptr ? Qt::ArrowCursor : cursor->shape();
+}
+
+// Answers every modal box that opens while it lives by pressing its default
+// button, and keeps the texts of the message boxes it saw.
+class ModalAnswerer : public QObject {
+ public:
+  ModalAnswerer() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        texts << box->text();
+        titles << box->windowTitle();
+        icons << box->icon();
+        box->accept();
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      }
+    });
+    timer_.start();
+  }
+  QStringList texts;
+  QStringList titles;
+  QList<QMessageBox::Icon> icons;
+
+ private:
+  QTimer timer_;
+};
+
+}  // namespace brisko::ui::test
