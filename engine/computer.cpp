@@ -96,7 +96,11 @@ constexpr std::array<std::uint64_t, kPathLength> kThreatWindows = MakeThreatWind
 
 int Game::ThreatsBehind(std::uint64_t opposing, int a) {
   if (a < 0 || a >= kPathLength) return 0;
-  return std::popcount(opposing & kThreatWindows[a]);
+  // At most a few pieces stand in a window: clearing bits one by one beats a
+  // library popcount on processors the build does not assume.
+  int count = 0;
+  for (std::uint64_t seen = opposing & kThreatWindows[a]; seen != 0; seen &= seen - 1) ++count;
+  return count;
 }
 
 int Game::CountThreats(const PathRow& cells, int a, int own) {
