@@ -61,9 +61,17 @@ inline QPoint CentreOf(TForm1& form, const char* name) {
   return Control(form, name)->geometry().center();
 }
 
-inline void Press(TForm1& form, QPoint at) { QTest::mousePress(Client(form), Qt::LeftButton, {}, at); }
-inline void MoveTo(TForm1& form, QPoint at) { QTest::mouseMove(Client(form), at); }
-inline void Release(TForm1& form, QPoint at) { QTest::mouseRelease(Client(form), Qt::LeftButton, {}, at); }
+// Mouse events go to the top-level window, as the window system sends them,
+// so Qt itself finds the control under the pointer and keeps the button's
+// implicit grab; `at` is in client coordinates.
+inline QPoint InWindow(TForm1& form, QPoint at) { return Client(form)->mapTo(&form, at); }
+inline void Press(TForm1& form, QPoint at) {
+  QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, InWindow(form, at));
+}
+inline void MoveTo(TForm1& form, QPoint at) { QTest::mouseMove(form.windowHandle(), InWindow(form, at)); }
+inline void Release(TForm1& form, QPoint at) {
+  QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, InWindow(form, at));
+}
 
 inline Qt::CursorShape OverrideShape() {
   const QCursor* cursor = QGuiApplication::overrideCursor();

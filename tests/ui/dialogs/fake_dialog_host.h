@@ -10,7 +10,7 @@
 
 #include "dialog_host.h"
 #include "game.h"
-#include "game_choose.h"
+#include "tgamechoose.h"
 #include "headless_window.h"
 #include "message_box.h"
 

@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "about_box.h"
+#include "tabout.h"
 #include "modal_steps.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "application_end.h"
 #include "fake_dialog_host.h"
-#include "game_choose.h"
+#include "tgamechoose.h"
 #include "modal_steps.h"
 
 namespace {
@@ -49,7 +49,14 @@ void TypeName(QWidget& dialog, int row, const QString& text) {
   QLineEdit* edit = Name(dialog, row);
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, text);
+  for (const QChar ch : text) {
+    // QTest maps only ASCII to keys; other letters arrive as text alone.
+    if (ch.unicode() < 0x80) {
+      QTest::keyClick(edit, ch.toLatin1());
+    } else {
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+  }
 }
 
 // How the dialog is left in a table row.
@@ -575,7 +582,14 @@ class GameChooseTest : public QObject {
     brisko::Game& game = host.game;
     game.PlayerNames[1] = "Bot";
     game.IsActive = {true, true, false, false};
-    for (int cell : {40, 41, 42, 38}) game.PathCells[1][cell] = 2;
+    // Blue's home column holds three pieces, the fourth stands two cells away;
+    // a track square is kept in step in every colour's row.
+    for (int cell : {40, 41, 42, 38}) {
+      const brisko::Square square = game.PathLists[1][cell];
+      for (int c = 0; c < 4; ++c) {
+        if (const int i = game.PathIndex(c, square); i >= 0) game.PathCells[c][i] = 2;
+      }
+    }
     MessageCatcher messages;
     bool openAfterWin = false;
 

@@ -7,7 +7,7 @@
 
 #include "fake_dialog_host.h"
 #include "modal_steps.h"
-#include "options_dialog.h"
+#include "tform4.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "application_end.h"
 #include "fake_dialog_host.h"
-#include "game_choose.h"
+#include "tgamechoose.h"
 #include "modal_steps.h"
 
 class ProgramEndTest : public QObject {
