@@ -1,0 +1,11 @@
+#pragma once
+// The application icon: the board in miniature.
+
+#include <QImage>
+
+namespace brisko::art {
+
+// size x size pixels with an alpha channel, drawn as vectors at that size.
+QImage paintIcon(int size);
+
+}  // namespace brisko::art

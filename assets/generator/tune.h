@@ -1,0 +1,16 @@
+#pragma once
+// The game's tune: "Qorva Polka", a cheerful piece in G major for flute,
+// marimba, piano, bass and drums, about a minute and a quarter long.
+
+#include <vector>
+
+#include "midi.h"
+
+namespace brisko::music {
+
+inline constexpr int kTicksPerQuarter = 480;
+
+// Conductor, melody, marimba, piano, bass and drum tracks.
+std::vector<Track> composeTune();
+
+}  // namespace brisko::music
