@@ -1,0 +1,198 @@
+// Pictures: reading the bitmap files with the messages a user sees when one is
+// missing or broken, the see-through squares, and controls taking the size of
+// the picture they show.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app_font.h"
+#include "asset_pictures.h"
+#include "bitmap_file.h"
+#include "brisko_application.h"
+#include "load_error.h"
+#include "message_boxes.h"
+#include "ui_test_support.h"
+
+using namespace brisko;
+using namespace brisko::ui;
+using namespace brisko::ui::test;
+
+namespace {
+
+QString LoadErrorOf(const std::function<void()>& load) {
+  try {
+    load();
+  } catch (const LoadError& error) {
+    return QString::fromUtf8(error.what());
+  }
+  return {};
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// A copy of the shipped image folder that a test may spoil.
+QString CopyOfImageFolder(const QTemporaryDir& dir) {
+  const QString folder = dir.path() + "/Image/";
+  QDir().mkpath(folder);
+  for (const QString& name : QDir(DefaultImageFolder()).entryList(QDir::Files)) {
+    QFile::copy(DefaultImageFolder() + name, folder + name);
+  }
+  return folder;
+}
+
+}  // namespace
+
+class PicturesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fullStopIsAddedAfterCharactersBeyondTheDot_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Bitmap image is not valid" << "Bitmap image is not valid.";
+    QTest::newRow("already a dot") << "Done." << "Done.";
+    QTest::newRow("closing bracket") << "failed (x)" << "failed (x)";
+    QTest::newRow("dash comes before the dot") << "a-" << "a-";
+    QTest::newRow("slash comes after it") << "a/" << "a/.";
+    QTest::newRow("digit") << "error 2" << "error 2.";
+    QTest::newRow("empty") << "" << "";
+  }
+  void fullStopIsAddedAfterCharactersBeyondTheDot() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(WithFullStop(message), shown);
+  }
+
+  void missingFileNamesItsPathAndTheSystemsReason() {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Image/dice3.bmp";
+    QCOMPARE(LoadErrorOf([&] { LoadBitmapFile(path); }),
+             "Cannot open file \"" + path + "\". No such file or directory");
+  }
+
+  void folderInPlaceOfAFileCannotBeRead() {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Red.bmp";
+    QDir().mkpath(path);
+    QCOMPARE(LoadErrorOf([&] { LoadBitmapFile(path); }), "Cannot open file \"" + path + "\". Is a directory");
+  }
+
+  void fileThatIsNoBitmapIsRefused_data() {
+    QTest::addColumn<QByteArray>("content");
+    QImage png(8, 8, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    QByteArray pngBytes;
+    QBuffer buffer(&pngBytes);
+    buffer.open(QIODevice::WriteOnly);
+    png.save(&buffer, "PNG");
+    QByteArray bmpBytes;
+    QBuffer bmpBuffer(&bmpBytes);
+    bmpBuffer.open(QIODevice::WriteOnly);
+    png.save(&bmpBuffer, "BMP");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("text") << QByteArray("not a picture at all");
+    QTest::newRow("a PNG under a .bmp name") << pngBytes;
+    QTest::newRow("a bitmap cut short") << bmpBytes.left(40);
+  }
+  void fileThatIsNoBitmapIsRefused() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Empty.bmp";
+    WriteFile(path, content);
+    QCOMPARE(LoadErrorOf([&] { LoadBitmapFile(path); }), QString("Bitmap image is not valid"));
+  }
+
+  void bitmapOfAnotherSizeIsAccepted() {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Blue.bmp";
+    QImage image(50, 30, QImage::Format_RGB888);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(path, "BMP"));
+    QCOMPARE(LoadBitmapFile(path).size(), QSize(50, 30));
+  }
+
+  // Pictures load in a fixed order, so of several missing files the first in
+  // that order is reported: Empty.bmp comes before the faces.
+  void firstMissingFileInLoadOrderIsReported() {
+    QTemporaryDir dir;
+    const QString folder = CopyOfImageFolder(dir);
+    QVERIFY(QFile::remove(folder + "dice3.bmp"));
+    QVERIFY(QFile::remove(folder + "Empty.bmp"));
+    AssetPictures pictures;
+    QCOMPARE(LoadErrorOf([&] { pictures.Load(folder); }),
+             "Cannot open file \"" + folder + "Empty.bmp\". No such file or directory");
+    QVERIFY(QFile::remove(folder + "dice0.bmp"));
+    QCOMPARE(LoadErrorOf([&] { pictures.Load(folder); }),
+             "Cannot open file \"" + folder + "dice0.bmp\". No such file or directory");
+  }
+
+  void windowIsNotBuiltWithoutItsPictures() {
+    QTemporaryDir dir;
+    const QString folder = CopyOfImageFolder(dir);
+    WriteFile(folder + "dice5.bmp", "garbage");
+    QCOMPARE(LoadErrorOf([&] { TForm1 form(folder); }), QString("Bitmap image is not valid"));
+  }
+
+  // Every pixel of the bottom-left pixel's colour is left out, all others kept.
+  void keyingLeavesOutTheBottomLeftColourOnly() {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    image.setPixel(1, 1, qRgb(200, 0, 0));
+    image.setPixel(2, 2, qRgb(128, 128, 129));
+    const QImage keyed = KeyedOut(QPixmap::fromImage(image)).toImage();
+    QCOMPARE(qAlpha(keyed.pixel(0, 3)), 0);
+    QCOMPARE(qAlpha(keyed.pixel(3, 0)), 0);
+    QCOMPARE(keyed.pixel(1, 1), qRgb(200, 0, 0));
+    QCOMPARE(qAlpha(keyed.pixel(2, 2)), 255);
+  }
+
+  // On the real window: the board shows through the corner of a square that
+  // holds a piece, and the square still takes the mouse there.
+  void boardShowsThroughSquaresThatStillTakeTheMouse() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    StartPersonsGame(form, {0, 1});
+    QCOMPARE(form.SquarePicture(SquareFromName("Red1")), Picture::Red);
+    const QPoint corner = Control(form, "Red1")->geometry().topLeft() + QPoint(1, 1);
+    const QImage window = Client(form)->grab().toImage();
+    const QImage board = Control<ImageControl>(form, "BackGround")->Shown().toImage();
+    QCOMPARE(window.pixel(corner), board.pixel(corner));
+    const QPoint middle = Control(form, "Red1")->geometry().center();
+    QCOMPARE(window.pixel(middle), form.Pictures().RedPicture.toImage().pixel(21, 21));
+    QCOMPARE(Client(form)->childAt(corner)->objectName(), QString("Red1"));
+  }
+
+  void controlsTakeTheSizeOfThePictureTheyShow() {
+    QTemporaryDir dir;
+    const QString folder = CopyOfImageFolder(dir);
+    QImage empty(50, 30, QImage::Format_RGB888);
+    empty.fill(Qt::gray);
+    QVERIFY(empty.save(folder + "Empty.bmp", "BMP"));
+    QImage face(44, 44, QImage::Format_RGB888);
+    face.fill(Qt::white);
+    QVERIFY(face.save(folder + "dice2.bmp", "BMP"));
+
+    TForm1 form(folder);
+    StartPersonsGame(form, {0, 1});
+    QCOMPARE(Control(form, "Image7")->geometry(), QRect(94, 263, 50, 30));
+    QCOMPARE(Control(form, "Red1")->size(), QSize(43, 43));
+    form.ShowDieFace(1, 2);
+    QCOMPARE(Control(form, "Dice2")->geometry(), QRect(585, 298, 44, 44));
+  }
+};
+
+int main(int argc, char** argv) {
+  BriskoApplication app(argc, argv);
+  RegisterTahoma();
+  PicturesTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_pictures.moc"
