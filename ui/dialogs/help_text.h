@@ -1,0 +1,6 @@
+// How to play, as the Help command shows it.
+#pragma once
+
+#include <QString>
+
+QString HelpText();

@@ -1,0 +1,42 @@
+#include "message_box.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace {
+
+class PlainMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  // A parent keeps the box above the window it belongs to, but QDialog
+  // would centre it over that parent; the message belongs in the middle of
+  // the screen.
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (event->spontaneous()) return;
+    QScreen* screen = this->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    move(frame.topLeft());
+  }
+};
+
+}  // namespace
+
+void ShowPlainMessage(QWidget* parent, const QString& text) {
+  PlainMessageBox box(parent);
+  box.setObjectName(QStringLiteral("PlainMessage"));
+  box.setWindowTitle(QStringLiteral("Brisko Qorva"));
+  box.setIcon(QMessageBox::NoIcon);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+}
