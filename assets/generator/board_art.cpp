@@ -13,17 +13,13 @@
 
 namespace brisko::art {
 
+using namespace brisko::gen;
+
 namespace {
 
 QPointF centreOf(SquarePos s)
 {
     return {s.left + kSquareSize / 2.0, s.top + kSquareSize / 2.0};
-}
-
-QColor alpha(QColor c, int a)
-{
-    c.setAlpha(a);
-    return c;
 }
 
 // Light maple: long soft streaks along x, finer fibres, and a faint speckle,
@@ -66,9 +62,9 @@ void paintFrame(QPainter& p)
     p.setBrush(QColor(120, 84, 36, 110));
     p.drawPath(edge);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(alpha(kHoleRim, 150), 1.6));
+    p.setPen(QPen(withAlpha(kHoleRim, 150), 1.6));
     p.drawRoundedRect(QRectF(3.5, 3.5, 473, 473), 10, 10);
-    p.setPen(QPen(alpha(Qt::white, 110), 1.0));
+    p.setPen(QPen(withAlpha(Qt::white, 110), 1.0));
     p.drawRoundedRect(QRectF(5.5, 5.5, 469, 469), 8.5, 8.5);
 }
 
@@ -82,12 +78,12 @@ void paintCross(QPainter& p)
 
     // A soft drop shadow makes the inlay sit slightly proud of the board.
     p.setPen(Qt::NoPen);
-    p.setBrush(alpha(kHoleRim, 40));
+    p.setBrush(withAlpha(kHoleRim, 40));
     p.drawPath(cross.translated(1.2, 1.6));
-    p.setBrush(alpha(kCrossInlay, 190));
+    p.setBrush(withAlpha(kCrossInlay, 190));
     p.drawPath(cross);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(alpha(kHoleRim, 120), 1.1));
+    p.setPen(QPen(withAlpha(kHoleRim, 120), 1.1));
     p.drawPath(cross);
 }
 
@@ -97,13 +93,13 @@ void paintYardPatches(QPainter& p)
         const ColourSet& set = colourSets()[c];
         const QRectF r = boundsOf(kYard[c], 5.0);
         p.setPen(Qt::NoPen);
-        p.setBrush(alpha(kHoleRim, 45));
+        p.setBrush(withAlpha(kHoleRim, 45));
         p.drawRoundedRect(r.translated(1.2, 1.6), 14, 14);
         QLinearGradient fill(r.topLeft(), r.bottomRight());
-        fill.setColorAt(0.0, alpha(mix(set.patch, Qt::white, 0.35), 215));
-        fill.setColorAt(1.0, alpha(set.patch, 225));
+        fill.setColorAt(0.0, withAlpha(mix(set.patch, Qt::white, 0.35), 215));
+        fill.setColorAt(1.0, withAlpha(set.patch, 225));
         p.setBrush(fill);
-        p.setPen(QPen(alpha(mix(set.hole, set.dark, 0.35), 170), 1.2));
+        p.setPen(QPen(withAlpha(mix(set.hole, set.dark, 0.35), 170), 1.2));
         p.drawRoundedRect(r, 14, 14);
     }
 }
@@ -113,8 +109,8 @@ void paintHomeLanes(QPainter& p)
     for (int c = 0; c < kColours; ++c) {
         const ColourSet& set = colourSets()[c];
         const QRectF r = boundsOf(kHome[c], -1.0);
-        p.setPen(QPen(alpha(mix(set.hole, set.dark, 0.3), 120), 1.0));
-        p.setBrush(alpha(set.patch, 200));
+        p.setPen(QPen(withAlpha(mix(set.hole, set.dark, 0.3), 120), 1.0));
+        p.setBrush(withAlpha(set.patch, 200));
         p.drawRoundedRect(r, 20, 20);
     }
 }
@@ -143,18 +139,18 @@ void paintCentre(QPainter& p)
         fill.setColorAt(0.0, mix(set.piece, set.light, 0.45));
         fill.setColorAt(1.0, set.piece);
         p.setBrush(fill);
-        p.setPen(QPen(alpha(set.dark, 150), 0.8));
+        p.setPen(QPen(withAlpha(set.dark, 150), 0.8));
         p.drawPath(tri);
     }
     p.restore();
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(alpha(kHoleRim, 200), 1.0));
+    p.setPen(QPen(withAlpha(kHoleRim, 200), 1.0));
     p.drawPath(tile);
     QRadialGradient hub(o, 6.0, o + QPointF(-1.5, -1.5));
     hub.setColorAt(0.0, Qt::white);
     hub.setColorAt(1.0, kCrossInlay.darker(112));
     p.setBrush(hub);
-    p.setPen(QPen(alpha(kHoleRim, 200), 0.9));
+    p.setPen(QPen(withAlpha(kHoleRim, 200), 0.9));
     p.drawEllipse(o, 5.5, 5.5);
 }
 
@@ -166,9 +162,9 @@ void paintRoute(QPainter& p)
     for (std::size_t i = 1; i <= kTrack.size(); ++i)
         route.lineTo(centreOf(kTrack[i % kTrack.size()]));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(alpha(Qt::white, 120), 4.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(withAlpha(Qt::white, 120), 4.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(route.translated(0.6, 0.8));
-    p.setPen(QPen(alpha(kHoleRim, 80), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(withAlpha(kHoleRim, 80), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(route);
 }
 
@@ -221,7 +217,7 @@ void paintArrow(QPainter& p, QPointF centre, QPointF dir, const ColourSet& set)
     QLinearGradient fill(at(0, 7.5), at(0, -7.5));
     fill.setColorAt(0.0, mix(set.piece, set.light, 0.35));
     fill.setColorAt(1.0, set.piece);
-    p.setPen(QPen(alpha(set.dark, 200), 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(withAlpha(set.dark, 200), 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(fill);
     p.drawPath(arrow);
 }

@@ -104,4 +104,10 @@ QColor mix(const QColor& a, const QColor& b, double t)
                             static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
+QColor withAlpha(QColor c, int a)
+{
+    c.setAlpha(a);
+    return c;
+}
+
 }  // namespace brisko::art

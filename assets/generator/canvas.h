@@ -36,4 +36,7 @@ void savePicture(const QImage& image, const QString& path, const char* format);
 // Linear blend of two colours, t = 0 gives a.
 QColor mix(const QColor& a, const QColor& b, double t);
 
+// The colour with the given opacity (0..255).
+QColor withAlpha(QColor c, int a);
+
 }  // namespace brisko::art

@@ -11,12 +11,6 @@ namespace brisko::art {
 
 namespace {
 
-QColor alpha(QColor c, int a)
-{
-    c.setAlpha(a);
-    return c;
-}
-
 // Drawn on a 32-unit grid: the shapes are bold enough for 32 pixels, and the
 // larger sizes add only the finer shading that the vectors carry anyway.
 void paintMiniBoard(QPainter& p)
@@ -51,7 +45,7 @@ void paintMiniBoard(QPainter& p)
         ball.setColorAt(0.6, set.piece);
         ball.setColorAt(1.0, mix(set.piece, set.dark, 0.5));
         p.setBrush(ball);
-        p.setPen(QPen(alpha(set.dark, 200), 0.6));
+        p.setPen(QPen(withAlpha(set.dark, 200), 0.6));
         p.drawEllipse(k.centre, 4.2, 4.2);
     }
 
@@ -62,7 +56,7 @@ void paintMiniBoard(QPainter& p)
     for (const Lane& l : lanes) {
         const ColourSet& set = colourSets()[l.colour];
         p.setBrush(set.piece);
-        p.setPen(QPen(alpha(set.dark, 160), 0.4));
+        p.setPen(QPen(withAlpha(set.dark, 160), 0.4));
         p.drawRoundedRect(l.rect, 1.2, 1.2);
     }
     p.setBrush(QColor(255, 255, 255));

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace brisko::art {
+namespace brisko::gen {
 
 std::uint64_t Rng::next()
 {
@@ -90,4 +90,4 @@ double fractalNoise(double x, double y, int octaves, std::uint32_t seed)
     return sum / total;
 }
 
-}  // namespace brisko::art
+}  // namespace brisko::gen

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace brisko::art {
+namespace brisko::gen {
 
 // A tiny fixed-seed generator (SplitMix64); std::mt19937 would do too, but the
 // distributions of <random> are not specified bit-exactly across libraries.
@@ -29,4 +29,4 @@ double fractalNoise(double x, double y, int octaves, std::uint32_t seed);
 // White noise in [0, 1] for an integer position.
 double hashNoise(int x, int y, std::uint32_t seed);
 
-}  // namespace brisko::art
+}  // namespace brisko::gen

@@ -23,7 +23,7 @@ inline const std::array<ColourSet, kColours>& colourSets()
         {QColor(214, 38, 38), QColor(255, 140, 120), QColor(112, 10, 14), QColor(229, 120, 108), QColor(240, 196, 178)},
         {QColor(36, 92, 214), QColor(132, 182, 255), QColor(12, 36, 112), QColor(112, 156, 226), QColor(196, 212, 236)},
         {QColor(34, 150, 62), QColor(132, 222, 132), QColor(8, 76, 28), QColor(114, 190, 120), QColor(198, 226, 184)},
-        {QColor(246, 196, 24), QColor(255, 244, 150), QColor(150, 96, 0), QColor(240, 206, 86), QColor(246, 228, 160)},
+        {QColor(246, 196, 24), QColor(255, 244, 150), QColor(150, 96, 0), QColor(240, 206, 86), QColor(248, 222, 128)},
     }};
     return sets;
 }

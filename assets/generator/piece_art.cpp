@@ -15,12 +15,6 @@ constexpr double kPieceRadius = 16.6;
 constexpr double kCollarRadius = 12.4;
 constexpr double kHeadRadius = 8.4;
 
-QColor alpha(QColor c, int a)
-{
-    c.setAlpha(a);
-    return c;
-}
-
 void paintPawn(QPainter& p, const ColourSet& c)
 {
     const QPointF centre(21.5, 21.5);
@@ -39,9 +33,9 @@ void paintPawn(QPainter& p, const ColourSet& c)
     QPen rim(QBrush(Qt::NoBrush), 1.4);
     QLinearGradient collarShade(centre + QPointF(-kCollarRadius, -kCollarRadius),
                                 centre + QPointF(kCollarRadius, kCollarRadius));
-    collarShade.setColorAt(0.0, alpha(mix(c.light, Qt::white, 0.3), 230));
-    collarShade.setColorAt(0.5, alpha(c.piece, 80));
-    collarShade.setColorAt(1.0, alpha(c.dark, 230));
+    collarShade.setColorAt(0.0, withAlpha(mix(c.light, Qt::white, 0.3), 230));
+    collarShade.setColorAt(0.5, withAlpha(c.piece, 80));
+    collarShade.setColorAt(1.0, withAlpha(c.dark, 230));
     rim.setBrush(collarShade);
     p.setPen(rim);
     p.setBrush(Qt::NoBrush);
@@ -51,9 +45,9 @@ void paintPawn(QPainter& p, const ColourSet& c)
     p.setPen(Qt::NoPen);
     const QPointF shadowCentre = centre + QPointF(1.6, 1.9);
     QRadialGradient shadow(shadowCentre, kHeadRadius + 2.8);
-    shadow.setColorAt(0.0, alpha(c.dark, 170));
-    shadow.setColorAt(0.7, alpha(c.dark, 90));
-    shadow.setColorAt(1.0, alpha(c.dark, 0));
+    shadow.setColorAt(0.0, withAlpha(c.dark, 170));
+    shadow.setColorAt(0.7, withAlpha(c.dark, 90));
+    shadow.setColorAt(1.0, withAlpha(c.dark, 0));
     p.setBrush(shadow);
     p.drawEllipse(shadowCentre, kHeadRadius + 2.8, kHeadRadius + 2.8);
 
@@ -77,7 +71,7 @@ void paintPawn(QPainter& p, const ColourSet& c)
 
     // A crisp outline keeps the pawn readable on any hole colour.
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(alpha(c.dark, 190), 0.9));
+    p.setPen(QPen(withAlpha(c.dark, 190), 0.9));
     p.drawEllipse(centre, kPieceRadius - 0.45, kPieceRadius - 0.45);
 }
 
@@ -96,8 +90,8 @@ void paintBall(QPainter& p, const ColourSet& c)
 
     // Reflected light along the lower edge makes it read as a sphere.
     QRadialGradient bounce(centre + QPointF(2.5, 4.5), 6.5);
-    bounce.setColorAt(0.0, alpha(c.light, 70));
-    bounce.setColorAt(1.0, alpha(c.light, 0));
+    bounce.setColorAt(0.0, withAlpha(c.light, 70));
+    bounce.setColorAt(1.0, withAlpha(c.light, 0));
     p.setBrush(bounce);
     p.drawEllipse(centre + QPointF(2.5, 4.5), 6.5, 6.5);
 
@@ -109,7 +103,7 @@ void paintBall(QPainter& p, const ColourSet& c)
     p.drawEllipse(glint, 3.2, 3.2);
 
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(alpha(c.dark, 170), 0.8));
+    p.setPen(QPen(withAlpha(c.dark, 170), 0.8));
     p.drawEllipse(centre, r - 0.4, r - 0.4);
 }
 

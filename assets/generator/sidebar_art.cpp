@@ -13,13 +13,9 @@
 
 namespace brisko::art {
 
-namespace {
+using namespace brisko::gen;
 
-QColor alpha(QColor c, int a)
-{
-    c.setAlpha(a);
-    return c;
-}
+namespace {
 
 // A fine linen weave over the olive gradient.
 void paintCloth(QImage& image, double scale)
@@ -102,7 +98,7 @@ void paintOrnament(QPainter& p, double y)
         ball.setColorAt(0.6, set.piece);
         ball.setColorAt(1.0, mix(set.piece, set.dark, 0.6));
         p.setBrush(ball);
-        p.setPen(QPen(alpha(set.dark, 180), 0.6));
+        p.setPen(QPen(withAlpha(set.dark, 180), 0.6));
         p.drawEllipse(c, 4.8, 4.8);
     }
 }

@@ -65,7 +65,7 @@ void strike(std::vector<double>& out, double atSeconds, double gain, const std::
 
 // Adds a burst of band-passed noise with an exponential decay.
 void burst(std::vector<double>& out, std::size_t channels, std::size_t channel, double atSeconds, double gain,
-           double centreHz, double q, double decayMs, brisko::art::Rng& rng)
+           double centreHz, double q, double decayMs, brisko::gen::Rng& rng)
 {
     BandPass filter(centreHz, q);
     const auto start = static_cast<std::size_t>(atSeconds * kRate);
@@ -85,7 +85,7 @@ void burst(std::vector<double>& out, std::size_t channels, std::size_t channel, 
 
 Signal dieRattle()
 {
-    brisko::art::Rng rng(0xD1CE);
+    brisko::gen::Rng rng(0xD1CE);
     Signal s;
     s.sampleRate = kRate;
     s.samples.assign(static_cast<std::size_t>(0.52 * kRate), 0.0);
@@ -123,7 +123,7 @@ Signal dieRattle()
 
 Signal woodKnock()
 {
-    brisko::art::Rng rng(0x0A4);
+    brisko::gen::Rng rng(0x0A4);
     Signal s;
     s.sampleRate = kRate;
     s.samples.assign(static_cast<std::size_t>(0.26 * kRate), 0.0);
@@ -143,7 +143,7 @@ Signal woodKnock()
 
 Signal applause()
 {
-    brisko::art::Rng rng(0xC1A9);
+    brisko::gen::Rng rng(0xC1A9);
     Signal s;
     s.sampleRate = kRate;
     s.channels = 2;
@@ -167,8 +167,8 @@ Signal applause()
             const double g = loud * swell * thin * rng.uniform(0.7, 1.0);
             const double decay = rng.uniform(5.0, 11.0);
             const double c = centre * rng.uniform(0.93, 1.07);
-            brisko::art::Rng left(rng.next());
-            brisko::art::Rng right = left;  // the same clap reaches both ears
+            brisko::gen::Rng left(rng.next());
+            brisko::gen::Rng right = left;  // the same clap reaches both ears
             burst(s.samples, 2, 0, t, g * std::sqrt(1.0 - pan), c, q, decay, left);
             burst(s.samples, 2, 1, t + 0.0004 * (pan - 0.5), g * std::sqrt(pan), c, q, decay, right);
             t += (1.0 / rate) * rng.uniform(0.88, 1.12);

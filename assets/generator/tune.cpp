@@ -216,7 +216,7 @@ int harmonyBelow(const Chord& c, int melody)
 class Composer {
 public:
     Composer()
-        : conductor_("Qorva Polka"), melody_("Flute"), marimba_("Marimba"), piano_("Piano"), bass_("Bass"),
+        : conductor_("Qorva Round"), melody_("Flute"), marimba_("Marimba"), piano_("Piano"), bass_("Bass"),
           drums_("Drums"), rng_(0x90A7A)
     {
         conductor_.tempo(0, kTempo);
@@ -415,7 +415,7 @@ private:
     }
 
     Track conductor_, melody_, marimba_, piano_, bass_, drums_;
-    brisko::art::Rng rng_;
+    brisko::gen::Rng rng_;
 };
 
 }  // namespace

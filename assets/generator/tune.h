@@ -1,5 +1,5 @@
 #pragma once
-// The game's tune: "Qorva Polka", a cheerful piece in G major for flute,
+// The game's tune: "Qorva Round", a cheerful oom-pah piece in G major for flute,
 // marimba, piano, bass and drums, about a minute and a quarter long.
 
 #include <vector>

@@ -112,9 +112,6 @@ int main(int argc, char** argv)
     const char* names[4] = {"Anna", "Computer", "Player3", "Boris"};
     for (int i = 0; i < 4; ++i)
         p.drawText(QRect(511, nameTop[i], 80, 16), Qt::AlignLeft | Qt::AlignTop, names[i]);
-    QFont bold = name;
-    bold.setBold(true);
-    bold.setUnderline(true);
     p.setFont(small);
     p.drawText(QRect(521, 171, 100, 13), Qt::AlignLeft | Qt::AlignTop, "Automatic Rolling");
     p.drawText(QRect(492, 198, 136, 28), Qt::AlignCenter, "Roll Dice");
