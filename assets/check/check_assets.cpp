@@ -83,7 +83,7 @@ enum class Kind {
     Icon,    // may have transparent corners, but a solid middle
 };
 
-struct PictureSpec {
+struct ExpectedPicture {
     QString path;
     int width;
     int height;
@@ -145,50 +145,50 @@ void checkFlat(const QString& path, const QImage& image)
                 return fail(path, "is not a single colour");
 }
 
-void checkPicture(const PictureSpec& spec)
+void checkPicture(const ExpectedPicture& want)
 {
-    const QImage image = picture(spec.path);
+    const QImage image = picture(want.path);
     if (image.isNull())
         return;
-    if (image.width() != spec.width || image.height() != spec.height)
-        return fail(spec.path, QString("is %1 x %2, expected %3 x %4")
-                                   .arg(image.width()).arg(image.height()).arg(spec.width).arg(spec.height));
-    if (spec.path.endsWith(".bmp")) {
-        const QByteArray b = bytes(spec.path);
+    if (image.width() != want.width || image.height() != want.height)
+        return fail(want.path, QString("is %1 x %2, expected %3 x %4")
+                                   .arg(image.width()).arg(image.height()).arg(want.width).arg(want.height));
+    if (want.path.endsWith(".bmp")) {
+        const QByteArray b = bytes(want.path);
         if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || le(b, 28, 2) != 24)
-            fail(spec.path, "is not a 24-bit Windows bitmap");
+            fail(want.path, "is not a 24-bit Windows bitmap");
     }
-    if (spec.kind != Kind::Icon && !opaque(image))
-        fail(spec.path, "has transparent pixels; the window expects opaque pictures");
-    if (spec.kind == Kind::Icon && qAlpha(image.pixel(image.width() / 2, image.height() / 2)) != 255)
-        fail(spec.path, "is not solid in the middle");
-    if (spec.kind == Kind::Keyed)
-        checkKeyed(spec.path, image.convertToFormat(QImage::Format_RGB32));
-    if (spec.kind == Kind::Flat)
-        checkFlat(spec.path, image.convertToFormat(QImage::Format_RGB32));
+    if (want.kind != Kind::Icon && !opaque(image))
+        fail(want.path, "has transparent pixels; the window expects opaque pictures");
+    if (want.kind == Kind::Icon && qAlpha(image.pixel(image.width() / 2, image.height() / 2)) != 255)
+        fail(want.path, "is not solid in the middle");
+    if (want.kind == Kind::Keyed)
+        checkKeyed(want.path, image.convertToFormat(QImage::Format_RGB32));
+    if (want.kind == Kind::Flat)
+        checkFlat(want.path, image.convertToFormat(QImage::Format_RGB32));
 }
 
-std::vector<PictureSpec> pictureSpecs()
+std::vector<ExpectedPicture> expectedPictures()
 {
-    std::vector<PictureSpec> specs;
+    std::vector<ExpectedPicture> pictures;
     for (int k = 0; k <= 6; ++k)
-        specs.push_back({QString("Image/dice%1.bmp").arg(k), 40, 40, Kind::Opaque});
+        pictures.push_back({QString("Image/dice%1.bmp").arg(k), 40, 40, Kind::Opaque});
     for (const char* c : {"Red", "Blue", "Green", "Yellow"})
-        specs.push_back({QString("Image/%1.bmp").arg(c), 43, 43, Kind::Keyed});
-    specs.push_back({"Image/Empty.bmp", 43, 43, Kind::Flat});
+        pictures.push_back({QString("Image/%1.bmp").arg(c), 43, 43, Kind::Keyed});
+    pictures.push_back({"Image/Empty.bmp", 43, 43, Kind::Flat});
     for (int s : {1, 2}) {
         const QString suffix = s == 2 ? "@2x" : "";
-        specs.push_back({"embedded/board" + suffix + ".png", 480 * s, 480 * s, Kind::Opaque});
-        specs.push_back({"embedded/bar" + suffix + ".png", 160 * s, 480 * s, Kind::Opaque});
-        specs.push_back({"embedded/blank" + suffix + ".png", 43 * s, 43 * s, Kind::Flat});
-        specs.push_back({"embedded/die" + suffix + ".png", 40 * s, 40 * s, Kind::Opaque});
+        pictures.push_back({"embedded/board" + suffix + ".png", 480 * s, 480 * s, Kind::Opaque});
+        pictures.push_back({"embedded/bar" + suffix + ".png", 160 * s, 480 * s, Kind::Opaque});
+        pictures.push_back({"embedded/blank" + suffix + ".png", 43 * s, 43 * s, Kind::Flat});
+        pictures.push_back({"embedded/die" + suffix + ".png", 40 * s, 40 * s, Kind::Opaque});
         for (const char* c : {"red", "blue", "green", "yellow"})
-            specs.push_back({QString("embedded/%1%2.png").arg(c, suffix), 25 * s, 25 * s, Kind::Keyed});
+            pictures.push_back({QString("embedded/%1%2.png").arg(c, suffix), 25 * s, 25 * s, Kind::Keyed});
     }
-    specs.push_back({"embedded/icon.png", 32, 32, Kind::Icon});
+    pictures.push_back({"embedded/icon.png", 32, 32, Kind::Icon});
     for (int n : {32, 48, 64, 128, 256})
-        specs.push_back({QString("icons/hicolor/%1x%1/apps/brisko-qorva.png").arg(n), n, n, Kind::Icon});
-    return specs;
+        pictures.push_back({QString("icons/hicolor/%1x%1/apps/brisko-qorva.png").arg(n), n, n, Kind::Icon});
+    return pictures;
 }
 
 // Mean colour of a small box.
@@ -374,20 +374,20 @@ void checkBoard(const QString& path, int s)
 
 // --- sounds ---------------------------------------------------------------
 
-struct WavSpec {
+struct ExpectedSound {
     QString path;
     double minSeconds, maxSeconds;
 };
 
-void checkWav(const WavSpec& spec)
+void checkWav(const ExpectedSound& want)
 {
-    const QByteArray b = bytes(spec.path);
+    const QByteArray b = bytes(want.path);
     if (b.isEmpty())
         return;
     if (b.size() < 44 || b.left(4) != "RIFF" || b.mid(8, 4) != "WAVE")
-        return fail(spec.path, "is not a RIFF/WAVE file");
+        return fail(want.path, "is not a RIFF/WAVE file");
     if (le(b, 4, 4) + 8 != static_cast<std::uint32_t>(b.size()))
-        fail(spec.path, "RIFF size does not match the file");
+        fail(want.path, "RIFF size does not match the file");
     int at = 12;
     int channels = 0, rate = 0, bits = 0, format = 0;
     const char* data = nullptr;
@@ -407,14 +407,14 @@ void checkWav(const WavSpec& spec)
         at += 8 + static_cast<int>(size + (size & 1));
     }
     if (format != 1 || bits != 16 || (rate != 44100 && rate != 22050) || channels < 1 || channels > 2)
-        return fail(spec.path, QString("format %1, %2 bit, %3 Hz, %4 channels: expected 16-bit PCM at 44100 or 22050 Hz")
+        return fail(want.path, QString("format %1, %2 bit, %3 Hz, %4 channels: expected 16-bit PCM at 44100 or 22050 Hz")
                                    .arg(format).arg(bits).arg(rate).arg(channels));
     if (!data || static_cast<qsizetype>(data - b.constData() + dataBytes) > b.size())
-        return fail(spec.path, "data chunk missing or truncated");
+        return fail(want.path, "data chunk missing or truncated");
     const std::size_t frames = dataBytes / (2u * channels);
     const double seconds = static_cast<double>(frames) / rate;
-    if (seconds < spec.minSeconds || seconds > spec.maxSeconds)
-        fail(spec.path, QString("lasts %1 s, expected %2 to %3 s").arg(seconds).arg(spec.minSeconds).arg(spec.maxSeconds));
+    if (seconds < want.minSeconds || seconds > want.maxSeconds)
+        fail(want.path, QString("lasts %1 s, expected %2 to %3 s").arg(seconds).arg(want.minSeconds).arg(want.maxSeconds));
     auto sampleAt = [&](std::size_t i) {
         return static_cast<std::int16_t>(static_cast<std::uint8_t>(data[2 * i]) | (static_cast<std::uint8_t>(data[2 * i + 1]) << 8));
     };
@@ -423,11 +423,11 @@ void checkWav(const WavSpec& spec)
         peak = std::max(peak, std::abs(static_cast<int>(sampleAt(i))));
     const double peakDb = 20.0 * std::log10(std::max(peak, 1) / 32768.0);
     if (peakDb < -6.0 || peakDb > -1.0)
-        fail(spec.path, QString("peaks at %1 dBFS, expected about -3").arg(peakDb, 0, 'f', 1));
+        fail(want.path, QString("peaks at %1 dBFS, expected about -3").arg(peakDb, 0, 'f', 1));
     // A sound that starts or stops away from zero clicks.
     for (int c = 0; c < channels; ++c)
         if (std::abs(sampleAt(c)) > 330 || std::abs(sampleAt((frames - 1) * channels + c)) > 330)
-            fail(spec.path, "starts or ends away from silence");
+            fail(want.path, "starts or ends away from silence");
 }
 
 // --- music ----------------------------------------------------------------
@@ -587,19 +587,19 @@ int main(int argc, char** argv)
     }
     dir = QString::fromLocal8Bit(argv[1]);
 
-    for (const PictureSpec& spec : pictureSpecs())
-        checkPicture(spec);
+    for (const ExpectedPicture& want : expectedPictures())
+        checkPicture(want);
     checkPieceColours();
     checkDice();
     checkBoard("embedded/board.png", 1);
     checkBoard("embedded/board@2x.png", 2);
 
-    const WavSpec sounds[] = {
+    const ExpectedSound sounds[] = {
         {"Sound/dice.wav", 0.35, 0.7},
         {"Sound/hit.WAV", 0.15, 0.4},
         {"Sound/clap.wav", 1.5, 3.0},
     };
-    for (const WavSpec& s : sounds)
+    for (const ExpectedSound& s : sounds)
         checkWav(s);
     checkMidi("Sound/music.mid");
 

@@ -22,8 +22,8 @@ QPointF centreOf(SquarePos s)
     return {s.left + kSquareSize / 2.0, s.top + kSquareSize / 2.0};
 }
 
-// Light maple: long soft streaks along x, finer fibres, and a faint speckle,
-// sampled in design units so the 2x picture shows the same grain.
+// Light maple: long soft streaks along x, finer fibres, and a faint fleckle,
+// sampled in logical pixels so the 2x picture shows the same grain.
 void paintWood(QImage& image, double scale)
 {
     for (int y = 0; y < image.height(); ++y) {
@@ -34,8 +34,8 @@ void paintWood(QImage& image, double scale)
             const double warp = 6.0 * fractalNoise(dx / 140.0, dy / 140.0, 2, 11);
             const double streak = fractalNoise(dx / 110.0, (dy + warp) / 7.0, 4, 23);
             const double fibre = valueNoise(dx / 22.0, (dy + warp) / 1.3, 37);
-            const double speck = hashNoise(x, y, 53);
-            const double shade = (streak - 0.5) * 22.0 + (fibre - 0.5) * 7.0 + (speck - 0.5) * 3.0;
+            const double fleck = hashNoise(x, y, 53);
+            const double shade = (streak - 0.5) * 22.0 + (fibre - 0.5) * 7.0 + (fleck - 0.5) * 3.0;
             const int r = qBound(0, qRound(kBoardBase.red() + shade), 255);
             const int g = qBound(0, qRound(kBoardBase.green() + shade * 0.95), 255);
             const int b = qBound(0, qRound(kBoardBase.blue() + shade * 0.8), 255);

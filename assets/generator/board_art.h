@@ -8,7 +8,7 @@ namespace brisko::art {
 // 480 x 480 times scale.
 QImage paintBoard(double scale);
 
-// Hole geometry, in design pixels; the pieces are sized against it.
+// Hole geometry, in logical pixels; the pieces are sized against it.
 inline constexpr double kHoleRadius = 14.6;      // the coloured floor of a hole
 inline constexpr double kHoleBevelRadius = 17.6; // the wooden lip around it
 

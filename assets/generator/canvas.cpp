@@ -10,9 +10,9 @@ namespace brisko::art {
 
 namespace {
 
-QImage transparentCanvas(QSize designSize, double scale)
+QImage transparentCanvas(QSize logicalSize, double scale)
 {
-    QImage image(qRound(designSize.width() * scale), qRound(designSize.height() * scale),
+    QImage image(qRound(logicalSize.width() * scale), qRound(logicalSize.height() * scale),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
@@ -30,17 +30,17 @@ void run(QImage& image, double scale, const Painting& paint)
 
 }  // namespace
 
-QImage paintOpaque(QSize designSize, double scale, const QColor& background, const Painting& paint)
+QImage paintOpaque(QSize logicalSize, double scale, const QColor& background, const Painting& paint)
 {
-    QImage image = transparentCanvas(designSize, scale);
+    QImage image = transparentCanvas(logicalSize, scale);
     image.fill(background);
     run(image, scale, paint);
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage paintKeyed(QSize designSize, double scale, const QColor& key, const QColor& edgeTone, const Painting& paint)
+QImage paintKeyed(QSize logicalSize, double scale, const QColor& key, const QColor& edgeTone, const Painting& paint)
 {
-    QImage shape = transparentCanvas(designSize, scale);
+    QImage shape = transparentCanvas(logicalSize, scale);
     run(shape, scale, paint);
 
     constexpr int kCoverageThreshold = 88;

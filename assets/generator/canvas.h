@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by all pictures: every picture is painted in design units
+// Helpers shared by all pictures: every picture is painted in logical pixels
 // (the 96-dpi pixel sizes of the window) through a QPainter scaled by the
 // device pixel ratio, so 1x and 2x come from the same drawing code.
 
@@ -15,8 +15,8 @@ namespace brisko::art {
 
 using Painting = std::function<void(QPainter&)>;
 
-// Paints on an opaque canvas of designSize * scale, filled with background first.
-QImage paintOpaque(QSize designSize, double scale, const QColor& background, const Painting& paint);
+// Paints on an opaque canvas of logicalSize * scale, filled with background first.
+QImage paintOpaque(QSize logicalSize, double scale, const QColor& background, const Painting& paint);
 
 // Paints on a transparent canvas and then bakes it onto the key colour, for
 // pictures that the window shows transparently by removing the colour of the
@@ -24,7 +24,7 @@ QImage paintOpaque(QSize designSize, double scale, const QColor& background, con
 // the others become opaque, their partial coverage blended toward edgeTone,
 // the colour the shape will stand on, so no fringe of key colour remains.
 // No pixel of the shape ends up exactly equal to the key.
-QImage paintKeyed(QSize designSize, double scale, const QColor& key, const QColor& edgeTone, const Painting& paint);
+QImage paintKeyed(QSize logicalSize, double scale, const QColor& key, const QColor& edgeTone, const Painting& paint);
 
 // Returns whether any pixel differs from the bottom-left one.
 bool hasShape(const QImage& image);

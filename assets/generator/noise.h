@@ -7,7 +7,7 @@
 namespace brisko::gen {
 
 // A tiny fixed-seed generator (SplitMix64); std::mt19937 would do too, but the
-// distributions of <random> are not specified bit-exactly across libraries.
+// distributions of <random> are not defined bit-exactly across libraries.
 class Rng {
 public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}

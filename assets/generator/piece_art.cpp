@@ -9,7 +9,7 @@ namespace brisko::art {
 
 namespace {
 
-// Radii in design pixels, chosen against the board's holes (see board_art.cpp):
+// Radii in logical pixels, chosen against the board's holes (see board_art.cpp):
 // the base of a pawn covers the hole and ends on the hole's wooden bevel.
 constexpr double kPieceRadius = 16.6;
 constexpr double kCollarRadius = 12.4;
@@ -61,12 +61,12 @@ void paintPawn(QPainter& p, const ColourSet& c)
     p.setBrush(ball);
     p.drawEllipse(head, kHeadRadius, kHeadRadius);
 
-    // Specular glint.
+    // A glint of the light source.
     const QPointF glint = head + QPointF(-3.0, -3.4);
-    QRadialGradient spec(glint, 2.6);
-    spec.setColorAt(0.0, QColor(255, 255, 255, 235));
-    spec.setColorAt(1.0, QColor(255, 255, 255, 0));
-    p.setBrush(spec);
+    QRadialGradient glintGradient(glint, 2.6);
+    glintGradient.setColorAt(0.0, QColor(255, 255, 255, 235));
+    glintGradient.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setBrush(glintGradient);
     p.drawEllipse(glint, 2.6, 2.6);
 
     // A crisp outline keeps the pawn readable on any hole colour.
@@ -96,10 +96,10 @@ void paintBall(QPainter& p, const ColourSet& c)
     p.drawEllipse(centre + QPointF(2.5, 4.5), 6.5, 6.5);
 
     const QPointF glint = centre + QPointF(-3.6, -4.0);
-    QRadialGradient spec(glint, 3.2);
-    spec.setColorAt(0.0, QColor(255, 255, 255, 240));
-    spec.setColorAt(1.0, QColor(255, 255, 255, 0));
-    p.setBrush(spec);
+    QRadialGradient glintGradient(glint, 3.2);
+    glintGradient.setColorAt(0.0, QColor(255, 255, 255, 240));
+    glintGradient.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setBrush(glintGradient);
     p.drawEllipse(glint, 3.2, 3.2);
 
     p.setBrush(Qt::NoBrush);

@@ -10,7 +10,7 @@ namespace brisko::art {
 // 160 x 480 times scale.
 QImage paintSideBar(double scale);
 
-// Where a die lies on the side bar, in design pixels of the bar; the die
+// Where a die lies on the side bar, in logical pixels of the bar; the die
 // pictures copy their background from here so they blend into the panel.
 QRect dieRectOnBar(int player);
 
