@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libsdl2-mixer-dev timgm6mb-soundfont fonts-wine
   libgtest-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev fonts-urw-base35
 )
 
 missing=()
