@@ -71,10 +71,11 @@ class ModalWatchdog {
 };
 
 // The program registers the dialogs' Tahoma at start-up; measurements in the
-// tests should see the same font when it is installed.
+// tests should see the same font when it is installed. Only the regular face:
+// fontconfig reads no character set from Wine's tahomabd.ttf, so with it
+// registered bold Tahoma text falls back to another family, while without it
+// Qt emboldens the regular face.
 inline void RegisterDialogFont() {
-  for (const char* file : {"tahoma.ttf", "tahomabd.ttf"}) {
-    const QString path = QStringLiteral("/usr/share/wine/fonts/") + QLatin1String(file);
-    if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
-  }
+  const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+  if (QFile::exists(tahoma)) QFontDatabase::addApplicationFont(tahoma);
 }
