@@ -22,9 +22,10 @@ class FixedDialog : public QDialog {
   FixedDialog(QWidget* parent, const QString& caption, QSize clientSize, Placement placement,
               bool staysOnTop);
 
-  // Runs the dialog's own modal loop unless the dialog is already showing:
-  // a second exec() on a visible dialog would nest a loop that never belongs
-  // to anyone, so such a request returns at once and the open dialog stays.
+  // Runs the dialog's own modal loop unless the dialog is already showing.
+  // Qt refuses exec() on a dialog in its loop with a warning; here such a
+  // request is expected (the game goes on behind an open dialog and may ask
+  // for it), so it returns quietly and the open dialog stays as it is.
   // Returns whether the dialog was shown.
   bool ExecOnce();
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 #include <QtTest>
 #include <array>
@@ -556,6 +557,22 @@ class GameChooseTest : public QObject {
 
     QCOMPARE(host.Count("DisableRollControls"), 1);
     QCOMPARE(terminations_, 0);
+  }
+
+  void opensInTheMiddleOfTheScreenNotOverTheMainWindow() {
+    FakeDialogHost host;
+    host.mainWidget.setGeometry(10, 10, 300, 200);
+    host.mainWidget.show();
+    TGameChoose dialog(host);
+    QPoint centre;
+
+    Run(dialog, [&] {
+      centre = dialog.frameGeometry().center();
+      Click(dialog, "Button3");
+    });
+
+    const QPoint offset = centre - dialog.screen()->geometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
   }
 
   void askingForTheOpenDialogAgainReturnsAtOnce() {

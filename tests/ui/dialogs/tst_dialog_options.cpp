@@ -2,6 +2,7 @@
 // both and plays or stops the music every time, and nothing else changes them.
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 #include <QtTest>
 
@@ -161,6 +162,22 @@ class OptionsTest : public QObject {
     QVERIFY(!host.game.MusicOn);
     QVERIFY(host.game.SoundOn);
     QVERIFY(host.calls.empty());
+  }
+
+  void opensInTheMiddleOfTheScreen() {
+    FakeDialogHost host;
+    host.mainWidget.setGeometry(10, 10, 300, 200);
+    host.mainWidget.show();
+    TForm4 dialog(host);
+    QPoint centre;
+
+    Run(dialog, [&] {
+      centre = dialog.frameGeometry().center();
+      Click(dialog, "Button2");
+    });
+
+    const QPoint offset = centre - dialog.screen()->geometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
   }
 
   void escapeLeavesTheDialogOpen() {
