@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Runs the real program on a private X server and checks what a player sees:
+#   run_game.sh <case> <path of brisko-qorva>
+# Start-up failures spoil a copy of the program's folder, answer the error box
+# and check its text (also written to standard error) and the exit code.
+# "play" starts a game from the new-game dialog, ends the program from the
+# menu while the die rolls, and checks that the dice sound reached the sound
+# device.
+set -u
+
+case_name=$1
+program=$2
+game_dir=$(dirname "$program")
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A display of our own: Xvfb picks a free number and tells it on fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER=dummy
+unset QT_QPA_PLATFORM
+
+copy="$work/game"
+cp -r "$game_dir" "$copy"
+run_dir="$copy"
+
+# Waits for a visible window whose title is exactly $1, prints its id.
+wait_window() {
+  timeout "${2:-15}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
+}
+
+start_game() {
+  (cd "$run_dir" && exec "$copy/brisko-qorva" 2>"$work/stderr") &
+  game_pid=$!
+}
+
+# Waits for the program to end by itself and sets exit_code.
+exit_code=""
+wait_exit() {
+  for _ in $(seq "${1:-100}"); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "the program is still running"
+  wait "$game_pid"
+  exit_code=$?
+  game_pid=""
+}
+
+# A start-up that must stop with the error box showing exactly $1.
+expect_startup_failure() {
+  local expected=$1
+  start_game
+  local box
+  box=$(wait_window "Brisko Qorva")
+  [ -n "$box" ] || fail "no error box appeared"
+  [ -z "$(xdotool search --onlyvisible --name '^Brisko Qorva v1.0$' 2>/dev/null)" ] ||
+    fail "the main window is showing behind the error box"
+  xdotool windowfocus --sync "$box" key Return
+  wait_exit
+  [ "$exit_code" = 0 ] || fail "exit code $exit_code"
+  local shown
+  shown=$(cat "$work/stderr")
+  [ "$shown" = "$expected" ] || fail "box said [$shown], expected [$expected]"
+  echo "PASS: $case_name"
+}
+
+case "$case_name" in
+  missing-picture)
+    rm "$copy/Image/dice3.bmp"
+    expect_startup_failure "Cannot open file \"$copy/Image/dice3.bmp\". No such file or directory."
+    ;;
+  first-missing-picture-in-load-order)
+    rm "$copy/Image/dice6.bmp" "$copy/Image/Yellow.bmp"
+    expect_startup_failure "Cannot open file \"$copy/Image/Yellow.bmp\". No such file or directory."
+    ;;
+  broken-picture)
+    echo "not a picture" >"$copy/Image/Red.bmp"
+    expect_startup_failure "Bitmap image is not valid."
+    ;;
+  no-sound-folder)
+    # The pictures come from the program's folder, the sounds from the
+    # working directory.
+    run_dir="$work"
+    expect_startup_failure "Couldn't open Sound/dice.wav."
+    ;;
+  missing-music)
+    rm "$copy/Sound/music.mid"
+    expect_startup_failure "Couldn't open Sound/music.mid."
+    ;;
+  no-sound-device)
+    export SDL_AUDIODRIVER=no-such-driver
+    expect_startup_failure "Audio target 'no-such-driver' not available."
+    ;;
+  play)
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/heard.raw"
+    start_game
+    main=$(wait_window "Brisko Qorva v1.0")
+    [ -n "$main" ] || fail "the main window did not appear"
+    dialog=$(wait_window "Game Choose...")
+    [ -n "$dialog" ] || fail "the new-game dialog did not open"
+    # OK (Button1 at 72,163, 75 x 25): Red a person, Blue the computer; the
+    # first roll starts at once and lasts 400 ms. Exit from the menu in it.
+    xdotool mousemove --window "$dialog" 109 175 click 1
+    xdotool windowfocus --sync "$main" key alt+x
+    wait_exit 40
+    [ "$exit_code" = 0 ] || fail "exit code $exit_code"
+    # SDL's disk driver announces itself; anything else is an error message.
+    other=$(grep -v -e 'SDL disk i/o audio driver' -e 'Writing to file' "$work/stderr")
+    [ -n "$other" ] && fail "unexpected output: $other"
+    # The dice sound started the roll: the device heard more than silence.
+    [ -s "$work/heard.raw" ] || fail "nothing reached the sound device"
+    od -An -v -tx1 "$work/heard.raw" | grep -qv '^\( 00\)*$' || fail "the sound device heard only silence"
+    echo "PASS: $case_name"
+    ;;
+  *)
+    fail "unknown case $case_name"
+    ;;
+esac
