@@ -99,6 +99,9 @@ Form1Controls CreateForm1Controls(QWidget* client, BoardSquares& squares) {
       case ControlKind::RollButton: {
         auto* button = new QToolButton(client);
         button->setAutoRaise(true);
+        // A speed button never takes the focus; the check box is the one
+        // control that does.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setFont(formFont);
         button->setText(kRollButtonCaption);
         button->setGeometry(spec.left, spec.top, spec.width, spec.height);

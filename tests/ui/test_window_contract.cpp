@@ -190,6 +190,25 @@ class WindowContractTest : public QObject {
     QCOMPARE(answerer.icons, (QList<QMessageBox::Icon>{QMessageBox::Critical, QMessageBox::Critical}));
   }
 
+  // Exit ends the program at once: while the die rolls, and from inside the
+  // loop of an open message box too.
+  void exitEndsEveryLoopAtOnce() {
+    form_->GameState().SpeedButton1Click();
+    QVERIFY(Control<QTimer>(*form_, "Timer1")->isActive());
+    bool boxReturned = false;
+    QTimer::singleShot(0, form_.get(), [&] {
+      QTimer::singleShot(100, form_.get(), &TForm1::Exit1Click);
+      form_->ShowMessage("Still here?");
+      boxReturned = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QApplication::exec();
+    QVERIFY(clock.elapsed() < 1500);
+    QVERIFY(boxReturned);
+    QVERIFY(!form_->isVisible());
+  }
+
  private:
   std::unique_ptr<TForm1> form_;
 };
