@@ -40,7 +40,14 @@ TForm1::TForm1(const QString& imageFolder) {
   drag_ = std::make_unique<DragController>(client_, squares_, *game_, cursors_);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+#ifdef BRISKO_HAVE_DIALOGS
+  // The dialogs go first, while the window they serve is still whole.
+  delete Form4;
+  delete About;
+  delete GameChoose;
+#endif
+}
 
 void TForm1::LoadWindowDefinition() {
   setObjectName("Form1");
