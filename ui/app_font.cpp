@@ -10,9 +10,11 @@ bool tahomaRegistered = false;
 
 void RegisterTahoma() {
   if (tahomaRegistered) return;
-  for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-    if (QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0) tahomaRegistered = true;
-  }
+  // Only the regular face: fontconfig reads no character map from Wine's bold
+  // file, and Qt then draws every bold Tahoma text in another family. Qt makes
+  // a good bold of the regular face by itself.
+  const char* file = "/usr/share/wine/fonts/tahoma.ttf";
+  if (QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0) tahomaRegistered = true;
 }
 
 QFont TahomaFont(int points) {

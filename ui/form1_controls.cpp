@@ -28,14 +28,14 @@ int MarkerPlayer(const char* name) {
   return 0;
 }
 
-TextLabel* MakeLabel(QWidget* client, const ControlSpec& spec, const QFont& font, const QColor& colour,
+TextLabel* MakeLabel(QWidget* client, const ControlSpec& entry, const QFont& font, const QColor& colour,
                      const QString& caption, bool mnemonic) {
   auto* label = new TextLabel(client, mnemonic);
   label->setFont(font);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);
-  label->move(spec.left, spec.top);
+  label->move(entry.left, entry.top);
   label->SetCaption(caption);
   return label;
 }
@@ -47,14 +47,14 @@ Form1Controls CreateForm1Controls(QWidget* client, BoardSquares& squares) {
   const QFont nameFont = TahomaFont(10);
   const QFont formFont = TahomaFont(8);
 
-  for (const ControlSpec& spec : kForm1Controls) {
+  for (const ControlSpec& entry : kForm1Controls) {
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (entry.kind) {
       case ControlKind::BarPicture:
       case ControlKind::BoardPicture: {
         auto* picture = new ImageControl(client, true, false);
-        picture->setGeometry(spec.left, spec.top, spec.width, spec.height);
-        const bool board = spec.kind == ControlKind::BoardPicture;
+        picture->setGeometry(entry.left, entry.top, entry.width, entry.height);
+        const bool board = entry.kind == ControlKind::BoardPicture;
         picture->SetPicture(board ? embedded::Board() : embedded::Bar());
         (board ? c.BackGround : c.bar) = picture;
         if (board) squares.Add(Square::BackGround, picture);
@@ -64,33 +64,33 @@ Form1Controls CreateForm1Controls(QWidget* client, BoardSquares& squares) {
       case ControlKind::YardSquare:
       case ControlKind::PathSquare: {
         auto* square = new ImageControl(client, true, true);
-        square->setGeometry(spec.left, spec.top, spec.width, spec.height);
-        if (spec.kind == ControlKind::PathSquare) square->SetPicture(embedded::BlankSquare());
-        squares.Add(SquareFromName(spec.name), square);
+        square->setGeometry(entry.left, entry.top, entry.width, entry.height);
+        if (entry.kind == ControlKind::PathSquare) square->SetPicture(embedded::BlankSquare());
+        squares.Add(SquareFromName(entry.name), square);
         widget = square;
         break;
       }
       case ControlKind::Die: {
         auto* die = new ImageControl(client, true, false);
-        die->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        die->setGeometry(entry.left, entry.top, entry.width, entry.height);
         die->SetPicture(embedded::Die());
-        c.Dice[IndexIn(spec.name, "Dice") - 1] = die;
+        c.Dice[IndexIn(entry.name, "Dice") - 1] = die;
         widget = die;
         break;
       }
       case ControlKind::NameLabel:
       case ControlKind::BoardLabel: {
-        const int number = IndexIn(spec.name, "Label");
-        const bool side = spec.kind == ControlKind::NameLabel;
-        widget = c.Labels[number - 1] = MakeLabel(client, spec, side ? nameFont : formFont,
+        const int number = IndexIn(entry.name, "Label");
+        const bool side = entry.kind == ControlKind::NameLabel;
+        widget = c.Labels[number - 1] = MakeLabel(client, entry, side ? nameFont : formFont,
                                                   side ? QColor(Qt::black) : kOlive,
                                                   kLabelCaptions[number - 1], false);
         break;
       }
       case ControlKind::TurnMarker: {
-        const int player = MarkerPlayer(spec.name);
+        const int player = MarkerPlayer(entry.name);
         auto* marker = new ImageControl(client, true, true);
-        marker->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        marker->setGeometry(entry.left, entry.top, entry.width, entry.height);
         marker->SetPicture(embedded::TurnMarker(player));
         c.Markers[player] = marker;
         widget = marker;
@@ -104,18 +104,18 @@ Form1Controls CreateForm1Controls(QWidget* client, BoardSquares& squares) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setFont(formFont);
         button->setText(kRollButtonCaption);
-        button->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        button->setGeometry(entry.left, entry.top, entry.width, entry.height);
         c.SpeedButton1 = button;
         widget = button;
         break;
       }
       case ControlKind::CaptionLabel:
-        widget = c.Label9 = MakeLabel(client, spec, formFont, client->palette().color(QPalette::WindowText),
+        widget = c.Label9 = MakeLabel(client, entry, formFont, client->palette().color(QPalette::WindowText),
                                       kAutoRollCaption, true);
         break;
       case ControlKind::AutoRollBox: {
         auto* box = new QCheckBox(client);
-        box->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        box->setGeometry(entry.left, entry.top, entry.width, entry.height);
         QPalette palette = box->palette();
         palette.setColor(QPalette::Window, kGray);
         box->setPalette(palette);
@@ -125,7 +125,7 @@ Form1Controls CreateForm1Controls(QWidget* client, BoardSquares& squares) {
         break;
       }
     }
-    widget->setObjectName(spec.name);
+    widget->setObjectName(entry.name);
     widget->show();
   }
   return c;

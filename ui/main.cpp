@@ -8,11 +8,9 @@
 #include "brisko_application.h"
 #include "tform1.h"
 
-#ifdef BRISKO_HAVE_DIALOGS
 #include "dialogs/tabout.h"
 #include "dialogs/tform4.h"
 #include "dialogs/tgamechoose.h"
-#endif
 
 namespace {
 
@@ -34,12 +32,10 @@ int main(int argc, char* argv[]) {
     brisko::ui::TForm1 form1;
     CentreOnDesktop(form1);
     form1.show();
-#ifdef BRISKO_HAVE_DIALOGS
     auto* gameChoose = new TGameChoose(form1, &form1);
     auto* about = new TAbout(&form1);
     auto* form4 = new TForm4(form1, &form1);
     form1.AttachDialogs(gameChoose, about, form4);
-#endif
     QApplication::exec();
   } catch (...) {
     brisko::ui::ShowCurrentException();

@@ -19,12 +19,10 @@
 #include "message_boxes.h"
 #include "text_label.h"
 
-#ifdef BRISKO_HAVE_DIALOGS
 #include "dialogs/help_text.h"
 #include "dialogs/tabout.h"
 #include "dialogs/tform4.h"
 #include "dialogs/tgamechoose.h"
-#endif
 
 namespace brisko::ui {
 
@@ -41,12 +39,10 @@ TForm1::TForm1(const QString& imageFolder) {
 }
 
 TForm1::~TForm1() {
-#ifdef BRISKO_HAVE_DIALOGS
   // The dialogs go first, while the window they serve is still whole.
   delete Form4;
   delete About;
   delete GameChoose;
-#endif
 }
 
 void TForm1::LoadWindowDefinition() {
@@ -123,13 +119,11 @@ void TForm1::CreateMenu() {
   }
 }
 
-#ifdef BRISKO_HAVE_DIALOGS
 void TForm1::AttachDialogs(TGameChoose* gameChoose, TAbout* about, TForm4* form4) {
   GameChoose = gameChoose;
   About = about;
   Form4 = form4;
 }
-#endif
 
 // ---- Squares ---------------------------------------------------------------
 
@@ -219,9 +213,7 @@ void TForm1::ShowMessage(const std::string& text) {
 
 void TForm1::ShowNewGameDialog() {
   if (drag_) drag_->Cancel();
-#ifdef BRISKO_HAVE_DIALOGS
   if (GameChoose != nullptr) GameChoose->ShowModal();
-#endif
 }
 
 // ---- Menu and start-up timer -------------------------------------------------
@@ -229,31 +221,23 @@ void TForm1::ShowNewGameDialog() {
 void TForm1::NewGame1Click() { ShowNewGameDialog(); }
 
 void TForm1::Option1Click() {
-#ifdef BRISKO_HAVE_DIALOGS
   if (Form4 != nullptr) Form4->ShowModal();
-#endif
 }
 
 void TForm1::Help1Click() {
-#ifdef BRISKO_HAVE_DIALOGS
   brisko::ui::ShowMessage(HelpText());
-#endif
 }
 
 void TForm1::About1Click() {
-#ifdef BRISKO_HAVE_DIALOGS
   if (About != nullptr) About->ShowModal();
-#endif
 }
 
 void TForm1::Exit1Click() { close(); }
 
 void TForm1::Timer2Timer() {
-#ifdef BRISKO_HAVE_DIALOGS
   if (GameChoose == nullptr) return;
   Timer2->stop();
   GameChoose->ShowModal();
-#endif
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -19,11 +19,9 @@ namespace brisko {
 class Game;
 }
 
-#ifdef BRISKO_HAVE_DIALOGS
 class TGameChoose;
 class TAbout;
 class TForm4;
-#endif
 
 namespace brisko::ui {
 
@@ -42,11 +40,9 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
   explicit TForm1(const QString& imageFolder = DefaultImageFolder());
   ~TForm1() override;
 
-#ifdef BRISKO_HAVE_DIALOGS
   // The dialogs are created after the main window, as the program's other
   // forms, and live as long as it does.
   void AttachDialogs(TGameChoose* gameChoose, TAbout* about, TForm4* form4);
-#endif
 
   // brisko::Window
   Picture SquarePicture(Square square) const override;
@@ -115,11 +111,9 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
   AssetPictures pictures_;
   std::unique_ptr<DragController> drag_;
 
-#ifdef BRISKO_HAVE_DIALOGS
   TGameChoose* GameChoose = nullptr;
   TAbout* About = nullptr;
   TForm4* Form4 = nullptr;
-#endif
 };
 
 }  // namespace brisko::ui

@@ -160,12 +160,10 @@ class WindowContractTest : public QObject {
     form_->SetLabelCaption(1, name.toStdString());
     auto* label = Control<TextLabel>(*form_, "Label1");
     QCOMPARE(label->text(), name);
-    const int plainWidth = label->width();
-    QVERIFY(plainWidth >= QFontMetrics(label->font()).horizontalAdvance(name));
+    QVERIFY(label->width() >= QFontMetrics(label->font()).horizontalAdvance(name));
     form_->SetLabelEmphasis(1, true);
     QVERIFY(label->font().bold() && label->font().underline());
     QVERIFY(label->width() >= QFontMetrics(label->font()).horizontalAdvance(name));
-    QVERIFY(label->width() > plainWidth);
   }
 
   void seatOfAColourThatDoesNotPlayIsHidden() {

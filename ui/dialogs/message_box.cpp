@@ -27,16 +27,24 @@ class PlainMessageBox : public QMessageBox {
   }
 };
 
-}  // namespace
-
-void ShowPlainMessage(QWidget* parent, const QString& text) {
+void ShowBox(QWidget* parent, const QString& text, QMessageBox::Icon icon, const char* objectName) {
   PlainMessageBox box(parent);
-  box.setObjectName(QStringLiteral("PlainMessage"));
+  box.setObjectName(QLatin1String(objectName));
   box.setWindowTitle(QStringLiteral("Brisko Qorva"));
-  box.setIcon(QMessageBox::NoIcon);
+  box.setIcon(icon);
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.exec();
+}
+
+}  // namespace
+
+void ShowPlainMessage(QWidget* parent, const QString& text) {
+  ShowBox(parent, text, QMessageBox::NoIcon, "PlainMessage");
+}
+
+void ShowErrorBox(QWidget* parent, const QString& text) {
+  ShowBox(parent, text, QMessageBox::Critical, "ErrorMessage");
 }

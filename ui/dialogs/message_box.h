@@ -7,3 +7,7 @@ class QString;
 class QWidget;
 
 void ShowPlainMessage(QWidget* parent, const QString& text);
+
+// The same box with the error icon, for a failure that reached the top of an
+// event or of start-up.
+void ShowErrorBox(QWidget* parent, const QString& text);
