@@ -36,4 +36,15 @@ grep -qx 'Path=/usr/lib/brisko-qorva' "$desktop" || fail "desktop entry Path: $(
 appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.brisko_qorva.BriskoQorva.metainfo.xml" >/dev/null \
   || fail "metainfo does not validate"
 
+# The installed command starts the game from its program folder, wherever it
+# is called from: after two seconds it still runs and has reported nothing.
+mkdir -m 700 "$work/runtime"
+(cd / && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work/runtime" \
+   exec "$root/usr/bin/brisko-qorva" 2>"$work/game.err") &
+game=$!
+sleep 2
+kill -0 "$game" 2>/dev/null || fail "the installed game did not keep running: $(cat "$work/game.err")"
+kill "$game"; wait "$game" 2>/dev/null || true
+[ ! -s "$work/game.err" ] || fail "the installed game reported: $(cat "$work/game.err")"
+
 echo "package $(basename "$deb") checked"
