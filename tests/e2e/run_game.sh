@@ -5,7 +5,8 @@
 # and check its text (also written to standard error) and the exit code.
 # "play" starts a game from the new-game dialog, ends the program from the
 # menu while the die rolls, and checks that the dice sound reached the sound
-# device.
+# device. "first-game" checks the dialog's timing, who rolls first, that the
+# computer's seat rolls by itself, and Exit from the dialog.
 set -u
 
 case_name=$1
@@ -134,6 +135,63 @@ case "$case_name" in
     # The dice sound started the roll: the device heard more than silence.
     [ -s "$work/heard.raw" ] || fail "nothing reached the sound device"
     od -An -v -tx1 "$work/heard.raw" | grep -qv '^\( 00\)*$' || fail "the sound device heard only silence"
+    echo "PASS: $case_name"
+    ;;
+  first-game)
+    # The new-game dialog comes half a second after the window; OK with the
+    # defaults starts a game in which Red, a person, rolls first and Blue, the
+    # computer, rolls by itself; Exit in the dialog ends the program.
+    command -v import >/dev/null || fail "ImageMagick is not installed"
+    start_game
+    main=$(wait_window "Brisko Qorva v1.0")
+    [ -n "$main" ] || fail "the main window did not appear"
+    shown_at=$(date +%s%N)
+    dialog=$(wait_window "Game Choose...")
+    [ -n "$dialog" ] || fail "the new-game dialog did not open"
+    delay_ms=$(( ($(date +%s%N) - shown_at) / 1000000 ))
+    [ "$delay_ms" -ge 250 ] && [ "$delay_ms" -le 2000 ] || fail "the dialog came after $delay_ms ms"
+
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    menu=$((HEIGHT - 480))
+    # A die of player index $1, as the screen shows it now.
+    die() { import -window root -crop "40x40+$((X + 585))+$((Y + menu + 242 + $1 * 56 + ($1 == 2) * 2))" +repage "$work/die$1-$2.png"; }
+    same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 ]; }
+    die 0 before; die 1 before
+
+    sleep 0.3
+    xdotool mousemove --window "$dialog" 109 175 click 1   # OK
+    # Red's die turns first; Blue's stays as it was until Red's roll is over,
+    # at least 320 ms after Red's die first changed.
+    for _ in $(seq 40); do
+      die 0 rolling
+      same die0-before die0-rolling || break
+    done
+    die 1 rolling
+    same die0-before die0-rolling && fail "Red's die did not roll"
+    same die1-before die1-rolling || fail "Blue's die moved during Red's first roll"
+
+    # Unless Red rolled a six (and now has a piece to move), the turn passes
+    # and Blue, the computer, rolls by itself: its die changes without a click.
+    # After a six a new game from the menu gives Red another first roll.
+    blue_rolled=""
+    for attempt in $(seq 12); do
+      sleep 1.2
+      die 1 "attempt$attempt"
+      same die1-before "die1-attempt$attempt" || { blue_rolled=yes; break; }
+      xdotool windowfocus --sync "$main" key alt+n
+      dialog=$(wait_window "Game Choose...")
+      [ -n "$dialog" ] || fail "New Game did not open the dialog"
+      sleep 0.3
+      xdotool mousemove --window "$dialog" 109 175 click 1
+    done
+    [ -n "$blue_rolled" ] || fail "Blue never rolled"
+
+    xdotool windowfocus --sync "$main" key alt+n
+    dialog=$(wait_window "Game Choose...")
+    [ -n "$dialog" ] || fail "New Game did not open the dialog"
+    xdotool windowfocus --sync "$dialog" key alt+x
+    wait_exit 60
+    [ "$exit_code" = 0 ] || fail "exit code $exit_code"
     echo "PASS: $case_name"
     ;;
   *)
