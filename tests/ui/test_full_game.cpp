@@ -1,0 +1,96 @@
+// A whole game between two persons, played on the real window with nothing
+// but mouse clicks on the roll button and drags of the pieces.
+#include <QToolButton>
+#include <QtTest>
+#include <utility>
+#include <vector>
+
+#include "brisko_application.h"
+#include "ui_test_support.h"
+
+using namespace brisko;
+using namespace brisko::ui;
+using namespace brisko::ui::test;
+
+class FullGameTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void twoPersonsPlayToAWinWithTheMouseAlone() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The die rolls as it does in play, only with shorter frames.
+    Control<QTimer>(form, "Timer1")->setInterval(1);
+    ModalAnswerer answerer;
+
+    Game& game = form.GameState();
+    game.IsActive = {true, true, false, false};
+    game.IsHuman = {true, true, true, true};
+    game.PlayerNames = {"Ann", "Bob", "", ""};
+    game.StartGame();
+
+    auto* rollButton = Control<QToolButton>(form, "SpeedButton1");
+    int clicks = 0;
+    int drags = 0;
+    for (int step = 0; step < 5000 && game.CheckWinner() == 0; ++step) {
+      if (Control<QTimer>(form, "Timer1")->isActive()) {
+        QTest::qWait(2);
+      } else if (game.AwaitingRoll) {
+        QVERIFY(rollButton->isEnabled());
+        QTest::mouseClick(rollButton, Qt::LeftButton);
+        ++clicks;
+      } else {
+        const auto [source, target] = LegalMove(form);
+        QVERIFY2(source != Square::None, "a move is pending but no square takes a drop");
+        Press(form, CentreOfSquare(form, source));
+        MoveTo(form, CentreOfSquare(form, target));
+        Release(form, CentreOfSquare(form, target));
+        ++drags;
+      }
+    }
+
+    const int winner = game.CheckWinner();
+    QVERIFY(winner == 1 || winner == 2);
+    QTRY_VERIFY(!answerer.texts.isEmpty());
+    QCOMPARE(answerer.texts.last(),
+             QString("Congratulation!!  %1 Won The Game!").arg(winner == 1 ? "Ann" : "Bob"));
+    // No reminder was ever shown: every click came when a roll was awaited.
+    QCOMPARE(answerer.texts.size(), 1);
+    for (int cell = 40; cell < kPathLength; ++cell) {
+      QCOMPARE(form.SquarePicture(game.PathLists[winner - 1][cell]), PiecePicture(winner - 1));
+    }
+    QVERIFY(clicks > 20);
+    QVERIFY(drags >= 4);
+  }
+
+ private:
+  static QPoint CentreOfSquare(TForm1& form, Square square) {
+    return Control(form, SquareName(square).c_str())->geometry().center();
+  }
+
+  // A drop the rules take for the colour on turn, found the way a player
+  // would: by trying the squares.
+  static std::pair<Square, Square> LegalMove(TForm1& form) {
+    Game& game = form.GameState();
+    const int own = game.CurrentPlayer + 1;
+    for (int s = 1; s <= 72; ++s) {
+      const auto source = static_cast<Square>(s);
+      if (!form.Squares().IsDraggable(source) || game.SquareOwner(source) != own) continue;
+      for (int t = 1; t <= 56; ++t) {
+        const auto target = static_cast<Square>(t);
+        if (target != source && game.DragOver(target, source) && game.SquareOwner(target) != own) {
+          return {source, target};
+        }
+      }
+    }
+    return {Square::None, Square::None};
+  }
+};
+
+int main(int argc, char** argv) {
+  BriskoApplication app(argc, argv);
+  FullGameTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "test_full_game.moc"
