@@ -41,8 +41,7 @@ class DragTest : public QObject {
   // Red and Blue, both persons. Red has a piece on Image11 (its cell 10) and
   // three in the yard (Red2..Red4); Blue a piece on Image21 and three at home.
   void init() {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
+    form_ = ShownForm();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     StartPersonsGame(*form_, {0, 1});
     PutPiece(*form_, 0, 10);
@@ -218,11 +217,6 @@ class DragTest : public QObject {
   std::unique_ptr<TForm1> form_;
 };
 
-int main(int argc, char** argv) {
-  BriskoApplication app(argc, argv);
-  RegisterTahoma();
-  DragTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunWindowTest<DragTest>(argc, argv); }
 
 #include "test_drag.moc"

@@ -88,9 +88,5 @@ class FullGameTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  BriskoApplication app(argc, argv);
-  FullGameTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunWindowTest<FullGameTest>(argc, argv); }
 #include "test_full_game.moc"

@@ -22,8 +22,7 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
+    form_ = ShownForm();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   }
   void cleanup() { form_.reset(); }
@@ -150,11 +149,6 @@ class MainWindowTest : public QObject {
   std::unique_ptr<TForm1> form_;
 };
 
-int main(int argc, char** argv) {
-  BriskoApplication app(argc, argv);
-  RegisterTahoma();
-  MainWindowTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunWindowTest<MainWindowTest>(argc, argv); }
 
 #include "test_main_window.moc"

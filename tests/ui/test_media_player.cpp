@@ -235,10 +235,6 @@ class MediaPlayerTest : public QObject {
   Output output_;
 };
 
-int main(int argc, char** argv) {
-  BriskoApplication app(argc, argv);
-  MediaPlayerTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return brisko::ui::test::RunWindowTest<MediaPlayerTest>(argc, argv); }
 
 #include "test_media_player.moc"

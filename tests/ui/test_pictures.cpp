@@ -188,11 +188,6 @@ class PicturesTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  BriskoApplication app(argc, argv);
-  RegisterTahoma();
-  PicturesTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunWindowTest<PicturesTest>(argc, argv); }
 
 #include "test_pictures.moc"

@@ -25,8 +25,7 @@ class WindowContractTest : public QObject {
 
  private slots:
   void init() {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
+    form_ = ShownForm();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -211,11 +210,6 @@ class WindowContractTest : public QObject {
   std::unique_ptr<TForm1> form_;
 };
 
-int main(int argc, char** argv) {
-  BriskoApplication app(argc, argv);
-  RegisterTahoma();
-  WindowContractTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunWindowTest<WindowContractTest>(argc, argv); }
 
 #include "test_window_contract.moc"

@@ -9,13 +9,32 @@
 #include <QTest>
 #include <QTimer>
 #include <initializer_list>
+#include <memory>
 
+#include "app_font.h"
+#include "brisko_application.h"
 #include "game.h"
 #include "tform1.h"
 
 namespace brisko::ui::test {
 
 inline QWidget* Client(TForm1& form) { return form.centralWidget(); }
+
+// The main window as the program shows it; the caller checks it is exposed.
+inline std::unique_ptr<TForm1> ShownForm() {
+  auto form = std::make_unique<TForm1>();
+  form->show();
+  return form;
+}
+
+// main() of a window test: the program's own application object and font.
+template <typename Test>
+int RunWindowTest(int argc, char** argv) {
+  BriskoApplication app(argc, argv);
+  RegisterTahoma();
+  Test test;
+  return QTest::qExec(&test, argc, argv);
+}
 
 template <typename T = QWidget>
 T* Control(TForm1& form, const char* name) {
