@@ -55,7 +55,9 @@ bool Game::DragOver(Square sender, Square source) {
 }
 
 bool Game::DragDrop(Square sender, Square source) {
-  if (!IsPathSquare(sender) || !Image1DragOver(sender, source)) return false;
+  // The rule of the control under the pointer runs once more, whatever it is;
+  // only track and home squares have a drop handler.
+  if (!DragOver(sender, source) || !IsPathSquare(sender)) return false;
   Image1DragDrop(sender, source);
   return true;
 }
