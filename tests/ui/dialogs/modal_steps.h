@@ -9,7 +9,9 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -78,4 +80,30 @@ class ModalWatchdog {
 inline void RegisterDialogFont() {
   const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
   if (QFile::exists(tahoma)) QFontDatabase::addApplicationFont(tahoma);
+}
+
+// Shows `dialog` modally, runs `step` inside it and returns once it has
+// closed; the test fails when the step did not close it.
+template <typename Dialog>
+void RunModal(Dialog& dialog, std::function<void()> step) {
+  ModalWatchdog watchdog;
+  WhenModal(&dialog, std::move(step));
+  dialog.ShowModal();
+  QVERIFY2(!watchdog.Fired(), "the dialog did not close");
+  QVERIFY(!dialog.isVisible());
+}
+
+// Clicks the push button `name` of a dialog with the mouse.
+inline void Click(QWidget& dialog, const char* name) {
+  auto* button = dialog.findChild<QPushButton*>(QLatin1String(name));
+  QVERIFY2(button != nullptr, name);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Empty when `point` lies within `tolerance` pixels of `target`, else how far
+// off it is, for the failure message.
+inline QString OffTarget(QPoint point, QPoint target, int tolerance) {
+  const QPoint offset = point - target;
+  if (offset.manhattanLength() <= tolerance) return {};
+  return QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y());
 }

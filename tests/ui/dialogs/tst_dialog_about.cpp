@@ -20,14 +20,6 @@ class AboutTest : public QObject {
  private:
   QList<QUrl> opened_;
 
-  void Run(TAbout& box, std::function<void()> step) {
-    ModalWatchdog watchdog;
-    WhenModal(&box, std::move(step));
-    box.ShowModal();
-    QVERIFY2(!watchdog.Fired(), "the box did not close");
-    QVERIFY(!box.isVisible());
-  }
-
  private slots:
   void initTestCase() { RegisterDialogFont(); }
 
@@ -87,10 +79,10 @@ class AboutTest : public QObject {
     TAbout box(&main);
     bool openAfterClick = false;
 
-    Run(box, [&] {
+    RunModal(box, [&] {
       QTest::mouseClick(Label(box, "Label4"), Qt::LeftButton);
       openAfterClick = box.isVisible();
-      QTest::mouseClick(box.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+      Click(box, "Button1");
     });
 
     QVERIFY(openAfterClick);
@@ -103,12 +95,12 @@ class AboutTest : public QObject {
     TAbout box(&main);
     QLabel* link = Label(box, "Label4");
 
-    Run(box, [&] {
+    RunModal(box, [&] {
       QTest::mouseClick(link, Qt::RightButton);
       // Pressed on the address, released beside it.
       QTest::mousePress(link, Qt::LeftButton, {}, QPoint(5, 5));
       QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(5, link->height() + 20));
-      QTest::mouseClick(box.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+      Click(box, "Button1");
     });
 
     QVERIFY(opened_.isEmpty());
@@ -122,13 +114,13 @@ class AboutTest : public QObject {
     TAbout box(&main);
     QPoint centre;
 
-    Run(box, [&] {
+    RunModal(box, [&] {
       centre = box.geometry().center();
-      QTest::mouseClick(box.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+      Click(box, "Button1");
     });
 
-    const QPoint offset = centre - main.frameGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+    const QString off = OffTarget(centre, main.frameGeometry().center(), 4);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
   }
 
   void escapeLeavesTheBoxOpen() {
@@ -136,10 +128,10 @@ class AboutTest : public QObject {
     TAbout box(&main);
     bool open = false;
 
-    Run(box, [&] {
+    RunModal(box, [&] {
       QTest::keyClick(box.findChild<QPushButton*>("Button1"), Qt::Key_Escape);
       open = box.isVisible();
-      QTest::mouseClick(box.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+      Click(box, "Button1");
     });
 
     QVERIFY(open);

@@ -29,10 +29,6 @@ QPushButton* Button(QWidget& dialog, const char* name) {
   return Control<QPushButton>(dialog, QLatin1String(name));
 }
 
-void Click(QWidget& dialog, const char* button) {
-  QTest::mouseClick(Button(dialog, button), Qt::LeftButton);
-}
-
 QCheckBox* Seat(QWidget& dialog, int row) {
   return Control<QCheckBox>(dialog, QStringLiteral("CheckBox%1").arg(row + 1));
 }
@@ -82,15 +78,6 @@ class GameChooseTest : public QObject {
 
  private:
   int terminations_ = 0;
-
-  // Shows the dialog, runs `step` inside it and returns when it has closed.
-  void Run(TGameChoose& dialog, std::function<void()> step) {
-    ModalWatchdog watchdog;
-    WhenModal(&dialog, std::move(step));
-    dialog.ShowModal();
-    QVERIFY2(!watchdog.Fired(), "the dialog did not close");
-    QVERIFY(!dialog.isVisible());
-  }
 
  private slots:
   void initTestCase() { RegisterDialogFont(); }
@@ -279,7 +266,7 @@ class GameChooseTest : public QObject {
     TGameChoose dialog(host);
 
     if (!before.isEmpty()) {
-      Run(dialog, [&] { LeaveBy(dialog, before == "OK" ? Leave::Ok : Leave::Cancel); });
+      RunModal(dialog, [&] { LeaveBy(dialog, before == "OK" ? Leave::Ok : Leave::Cancel); });
       QCOMPARE(terminations_, 0);
     }
     const brisko::Game& game = host.game;
@@ -289,7 +276,7 @@ class GameChooseTest : public QObject {
     host.game.PathCells[0][3] = 1;
     host.calls.clear();
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       TypeName(dialog, 0, QStringLiteral("Ann"));
       SeatType(dialog, 1)->setCurrentIndex(0);
       LeaveBy(dialog, way);
@@ -334,7 +321,7 @@ class GameChooseTest : public QObject {
     MessageCatcher messages;
     bool openAfterOk = false;
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       for (int r = 0; r < 4; ++r) Seat(dialog, r)->setChecked(ticked[r]);
       Click(dialog, "Button1");
       openAfterOk = dialog.isVisible();
@@ -359,7 +346,7 @@ class GameChooseTest : public QObject {
     MessageCatcher messages;
     bool open = false;
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       TypeName(dialog, 0, QStringLiteral("Ann"));
       TypeName(dialog, 3, QStringLiteral("Dee"));
       Seat(dialog, 1)->setChecked(false);
@@ -399,7 +386,7 @@ class GameChooseTest : public QObject {
     FakeDialogHost host;
     TGameChoose dialog(host);
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       for (int r = 0; r < 4; ++r) {
         Seat(dialog, r)->setChecked(true);
         SeatType(dialog, r)->setCurrentIndex(selected[r]);
@@ -426,7 +413,7 @@ class GameChooseTest : public QObject {
     FakeDialogHost host;
     TGameChoose dialog(host);
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       TypeName(dialog, 1, typed);
       Click(dialog, "Button1");
     });
@@ -447,7 +434,7 @@ class GameChooseTest : public QObject {
     host.game.MusicOn = musicOn;
     TGameChoose dialog(host);
 
-    Run(dialog, [&] { Click(dialog, "Button1"); });
+    RunModal(dialog, [&] { Click(dialog, "Button1"); });
 
     QCOMPARE(host.Count("PlayMusic"), musicOn ? 1 : 0);
     QCOMPARE(host.Count("StopMusic"), 0);
@@ -457,14 +444,14 @@ class GameChooseTest : public QObject {
     FakeDialogHost host;
     TGameChoose dialog(host);
 
-    Run(dialog, [&] { Click(dialog, "Button3"); });
+    RunModal(dialog, [&] { Click(dialog, "Button3"); });
     QVERIFY(!host.window.RollButtonEnabled());
     QVERIFY(!host.window.AutoRollEnabled());
 
-    Run(dialog, [&] { Click(dialog, "Button3"); });
+    RunModal(dialog, [&] { Click(dialog, "Button3"); });
     QCOMPARE(host.Count("DisableRollControls"), 1);
 
-    Run(dialog, [&] { Click(dialog, "Button1"); });
+    RunModal(dialog, [&] { Click(dialog, "Button1"); });
     QVERIFY(host.window.AutoRollEnabled());
     QCOMPARE(terminations_, 0);
   }
@@ -485,7 +472,7 @@ class GameChooseTest : public QObject {
     TGameChoose dialog(host);
     MessageCatcher messages;
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       TypeName(dialog, 2, QStringLiteral("Gil"));
       Seat(dialog, 2)->setChecked(true);
       SeatType(dialog, 2)->setCurrentIndex(0);
@@ -499,7 +486,7 @@ class GameChooseTest : public QObject {
     QString name;
     QList<bool> ticked;
     int seatType = -1;
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       name = Name(dialog, 2)->text();
       for (int r = 0; r < 4; ++r) ticked << Seat(dialog, r)->isChecked();
       seatType = SeatType(dialog, 2)->currentIndex();
@@ -519,7 +506,7 @@ class GameChooseTest : public QObject {
     TGameChoose dialog(host);
     bool openAfterEscape = false;
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       QTest::keyClick(Name(dialog, 0), Qt::Key_Escape);
       QTest::keyClick(Button(dialog, "Button1"), Qt::Key_Escape);
       openAfterEscape = dialog.isVisible();
@@ -535,7 +522,7 @@ class GameChooseTest : public QObject {
     TGameChoose dialog(host);
     bool open = false;
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       QTest::keyClick(Name(dialog, 0), Qt::Key_Return);
       open = dialog.isVisible();
       Click(dialog, "Button3");
@@ -549,7 +536,7 @@ class GameChooseTest : public QObject {
     FakeDialogHost host;
     TGameChoose dialog(host);
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       QPushButton* cancel = Button(dialog, "Button3");
       cancel->setFocus(Qt::TabFocusReason);
       QTest::keyClick(cancel, Qt::Key_Return);
@@ -566,13 +553,13 @@ class GameChooseTest : public QObject {
     TGameChoose dialog(host);
     QPoint centre;
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       centre = dialog.frameGeometry().center();
       Click(dialog, "Button3");
     });
 
-    const QPoint offset = centre - dialog.screen()->geometry().center();
-    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+    const QString off = OffTarget(centre, dialog.screen()->geometry().center(), 2);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
   }
 
   void askingForTheOpenDialogAgainReturnsAtOnce() {
@@ -580,7 +567,7 @@ class GameChooseTest : public QObject {
     TGameChoose dialog(host);
     bool openAfterSecondRequest = false;
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       dialog.ShowModal();
       openAfterSecondRequest = dialog.isVisible();
       Click(dialog, "Button1");
@@ -610,7 +597,7 @@ class GameChooseTest : public QObject {
     MessageCatcher messages;
     bool openAfterWin = false;
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       game.MovePiece(game.PathLists[1][38], game.PathLists[1][43]);
       openAfterWin = dialog.isVisible();
       TypeName(dialog, 1, QStringLiteral("Bea"));

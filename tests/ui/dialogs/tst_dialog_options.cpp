@@ -16,10 +16,6 @@ QCheckBox* Box(QWidget& dialog, const char* name) {
   return dialog.findChild<QCheckBox*>(QLatin1String(name));
 }
 
-void Click(QWidget& dialog, const char* name) {
-  QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
-}
-
 // Sets a box as the player would, by clicking it when it is not as wanted.
 void Tick(QCheckBox* box, bool checked) {
   if (box->isChecked() != checked) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
@@ -29,15 +25,6 @@ void Tick(QCheckBox* box, bool checked) {
 
 class OptionsTest : public QObject {
   Q_OBJECT
-
- private:
-  void Run(TForm4& dialog, std::function<void()> step) {
-    ModalWatchdog watchdog;
-    WhenModal(&dialog, std::move(step));
-    dialog.ShowModal();
-    QVERIFY2(!watchdog.Fired(), "the dialog did not close");
-    QVERIFY(!dialog.isVisible());
-  }
 
  private slots:
   void initTestCase() { RegisterDialogFont(); }
@@ -91,13 +78,13 @@ class OptionsTest : public QObject {
     // The boxes were left the other way round by a cancelled showing.
     host.game.MusicOn = !musicOn;
     host.game.SoundOn = !soundOn;
-    Run(dialog, [&] { Click(dialog, "Button2"); });
+    RunModal(dialog, [&] { Click(dialog, "Button2"); });
     host.game.MusicOn = musicOn;
     host.game.SoundOn = soundOn;
 
     bool music = !musicOn;
     bool sound = !soundOn;
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       music = Box(dialog, "CheckBox1")->isChecked();
       sound = Box(dialog, "CheckBox2")->isChecked();
       Click(dialog, "Button2");
@@ -127,7 +114,7 @@ class OptionsTest : public QObject {
     host.game.MusicOn = musicBefore;
     TForm4 dialog(host);
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       Tick(Box(dialog, "CheckBox1"), music);
       Tick(Box(dialog, "CheckBox2"), sound);
       Click(dialog, "Button1");
@@ -149,7 +136,7 @@ class OptionsTest : public QObject {
     FakeDialogHost host;
     TForm4 dialog(host);
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       Tick(Box(dialog, "CheckBox1"), true);
       Tick(Box(dialog, "CheckBox2"), false);
       if (titleBar) {
@@ -171,13 +158,13 @@ class OptionsTest : public QObject {
     TForm4 dialog(host);
     QPoint centre;
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       centre = dialog.frameGeometry().center();
       Click(dialog, "Button2");
     });
 
-    const QPoint offset = centre - dialog.screen()->geometry().center();
-    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+    const QString off = OffTarget(centre, dialog.screen()->geometry().center(), 2);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
   }
 
   void escapeLeavesTheDialogOpen() {
@@ -185,7 +172,7 @@ class OptionsTest : public QObject {
     TForm4 dialog(host);
     bool open = false;
 
-    Run(dialog, [&] {
+    RunModal(dialog, [&] {
       QTest::keyClick(Box(dialog, "CheckBox1"), Qt::Key_Escape);
       open = dialog.isVisible();
       Click(dialog, "Button2");
