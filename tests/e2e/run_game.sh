@@ -153,20 +153,25 @@ case "$case_name" in
 
     eval "$(xdotool getwindowgeometry --shell "$main")"
     menu=$((HEIGHT - 480))
-    # A die of player index $1, as the screen shows it now.
-    die() { import -window root -crop "40x40+$((X + 585))+$((Y + menu + 242 + $1 * 56 + ($1 == 2) * 2))" +repage "$work/die$1-$2.png"; }
+    # Both dice as one capture of the screen shows them now: die0-$1.png and
+    # die1-$1.png. One capture, so that both are seen at the same moment
+    # however long a capture takes on a busy machine.
+    dice() {
+      import -window root -crop "40x98+$((X + 585))+$((Y + menu + 242))" +repage "$work/dice-$1.png"
+      convert "$work/dice-$1.png" -crop 40x40+0+0 +repage "$work/die0-$1.png"
+      convert "$work/dice-$1.png" -crop 40x40+0+56 +repage "$work/die1-$1.png"
+    }
     same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 ]; }
-    die 0 before; die 1 before
+    dice before
 
     sleep 0.3
     xdotool mousemove --window "$dialog" 109 175 click 1   # OK
     # Red's die turns first; Blue's stays as it was until Red's roll is over,
     # at least 320 ms after Red's die first changed.
     for _ in $(seq 40); do
-      die 0 rolling
+      dice rolling
       same die0-before die0-rolling || break
     done
-    die 1 rolling
     same die0-before die0-rolling && fail "Red's die did not roll"
     same die1-before die1-rolling || fail "Blue's die moved during Red's first roll"
 
@@ -176,7 +181,7 @@ case "$case_name" in
     blue_rolled=""
     for attempt in $(seq 12); do
       sleep 1.2
-      die 1 "attempt$attempt"
+      dice "attempt$attempt"
       same die1-before "die1-attempt$attempt" || { blue_rolled=yes; break; }
       xdotool windowfocus --sync "$main" key alt+n
       dialog=$(wait_window "Game Choose...")
