@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "bitmap_extent.h"
 #include "load_error.h"
 
 namespace brisko::ui {
@@ -47,7 +48,7 @@ QByteArray ReadWholeFile(const QString& path) {
 QPixmap LoadBitmapFile(const QString& path) {
   const QByteArray data = ReadWholeFile(path);
   QImage image;
-  if (!data.startsWith("BM") || !image.loadFromData(data, "BMP") || image.isNull()) {
+  if (!data.startsWith("BM") || !HoldsItsPixels(data) || !image.loadFromData(data, "BMP") || image.isNull()) {
     throw LoadError(kInvalidBitmapMessage);
   }
   return QPixmap::fromImage(image);

@@ -82,9 +82,10 @@ Form1Controls CreateForm1Controls(QWidget* client, BoardSquares& squares) {
       case ControlKind::BoardLabel: {
         const int number = IndexIn(entry.name, "Label");
         const bool side = entry.kind == ControlKind::NameLabel;
-        widget = c.Labels[number - 1] = MakeLabel(client, entry, side ? nameFont : formFont,
-                                                  side ? QColor(Qt::black) : kOlive,
-                                                  kLabelCaptions[number - 1], false);
+        TextLabel* label = MakeLabel(client, entry, side ? nameFont : formFont, side ? QColor(Qt::black) : kOlive,
+                                     kLabelCaptions[number - 1], false);
+        label->SetRoom(kNameLabelRoom[number - 1]);
+        widget = c.Labels[number - 1] = label;
         break;
       }
       case ControlKind::TurnMarker: {

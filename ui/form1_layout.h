@@ -144,6 +144,11 @@ inline constexpr std::array kForm1Controls = {
 inline constexpr std::array<const char*, 8> kLabelCaptions = {
     "Player1", "Player2", "Player3", "Player4", "Player 1", "Player 2", "Player 3", "Player 4"};
 
+// How wide each name label may grow, by label number 1..8, before a long name
+// is cut short: a side-bar name reaches at most to its die, a board name to
+// the first track square on its row or to the board's right edge.
+inline constexpr std::array<int, 8> kNameLabelRoom = {74, 74, 74, 74, 149, 99, 150, 99};
+
 inline constexpr const char* kWindowCaption = "Brisko Qorva v1.0";
 inline constexpr const char* kRollButtonCaption = "&Roll Dice";
 inline constexpr const char* kAutoRollCaption = "&Automatic Rolling";

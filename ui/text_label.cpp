@@ -19,6 +19,11 @@ void TextLabel::SetCaption(const QString& caption) {
   adjustSize();
 }
 
+void TextLabel::SetRoom(int width) {
+  room_ = width;
+  adjustSize();
+}
+
 void TextLabel::SetEmphasis(bool boldUnderlined) {
   QFont f = font();
   f.setBold(boldUnderlined);
@@ -36,13 +41,18 @@ QSize TextLabel::sizeHint() const {
   const QFontMetrics metrics(font());
   QSize size = metrics.size(TextFlags(), text());
   size.setHeight(std::max(size.height(), metrics.height()));
+  if (room_ > 0) size.setWidth(std::min(size.width(), room_));
   return size;
 }
 
 void TextLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  style()->drawItemText(&painter, contentsRect(), TextFlags(), palette(), isEnabled(), text(),
-                        foregroundRole());
+  const QRect area = contentsRect();
+  QString shown = text();
+  if (QFontMetrics(font()).size(TextFlags(), shown).width() > area.width()) {
+    shown = QFontMetrics(font()).elidedText(shown, Qt::ElideRight, area.width(), TextFlags());
+  }
+  style()->drawItemText(&painter, area, TextFlags(), palette(), isEnabled(), shown, foregroundRole());
 }
 
 void TextLabel::mousePressEvent(QMouseEvent* event) {

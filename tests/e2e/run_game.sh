@@ -7,6 +7,8 @@
 # menu while the die rolls, and checks that the dice sound reached the sound
 # device. "first-game" checks the dialog's timing, who rolls first, that the
 # computer's seat rolls by itself, and Exit from the dialog.
+# "corrupt-music-played" switches on a music file that opens but cannot be
+# played, and checks that the program goes on and ends normally.
 set -u
 
 case_name=$1
@@ -112,9 +114,67 @@ case "$case_name" in
     rm "$copy/Sound/music.mid"
     expect_startup_failure "Couldn't open Sound/music.mid."
     ;;
+  empty-music)
+    : >"$copy/Sound/music.mid"
+    expect_startup_failure "Couldn't read first 12 bytes of audio data."
+    ;;
+  corrupt-music)
+    echo "not a sound" >"$copy/Sound/music.mid"
+    expect_startup_failure "ModPlug_Load failed."
+    ;;
+  empty-sound)
+    : >"$copy/Sound/dice.wav"
+    expect_startup_failure "Couldn't read first 4 bytes of audio data."
+    ;;
+  corrupt-sound)
+    echo "not a sound" >"$copy/Sound/hit.WAV"
+    expect_startup_failure "Unrecognized audio format."
+    ;;
+  sound-cut-short)
+    # The first 30 bytes: the headers and part of the format, no samples.
+    head -c 30 "$game_dir/Sound/clap.wav" >"$copy/Sound/clap.wav"
+    expect_startup_failure "Missing data chunk in WAVE file."
+    ;;
   no-sound-device)
     export SDL_AUDIODRIVER=no-such-driver
     expect_startup_failure "Audio target 'no-such-driver' not available."
+    ;;
+  corrupt-music-played)
+    # A MIDI header followed by garbage opens, as the sequencer reads the
+    # tracks only when it plays. Music switched on in Options and a new game
+    # started with it play nothing, and the program goes on and ends normally.
+    { printf 'MThd\0\0\0\6\0\1\0\2\1\340'; for _ in $(seq 20); do printf '\377\376\375\374'; done; } \
+      >"$copy/Sound/music.mid"
+    start_game
+    main=$(wait_window "Brisko Qorva v1.0")
+    [ -n "$main" ] || fail "the main window did not appear"
+    dialog=$(wait_window "Game Choose...")
+    [ -n "$dialog" ] || fail "the new-game dialog did not open"
+    xdotool mousemove --window "$dialog" 109 175 click 1   # OK
+    xdotool windowfocus --sync "$main" key alt+o
+    options=$(wait_window "Options...")
+    [ -n "$options" ] || fail "Options did not open"
+    # "Music" (CheckBox1 at 8,8), then OK (Button1 at 93,16): the music plays.
+    xdotool mousemove --window "$options" 20 16 click 1
+    xdotool mousemove --window "$options" 117 28 click 1
+    xdotool windowfocus --sync "$main" key alt+n
+    dialog=$(wait_window "Game Choose...")
+    [ -n "$dialog" ] || fail "New Game did not open the dialog"
+    xdotool mousemove --window "$dialog" 109 175 click 1   # OK, with the music on
+    sleep 1.5
+    kill -0 "$game_pid" 2>/dev/null || fail "the program ended while the music started"
+    [ -z "$(xdotool search --onlyvisible --name '^Brisko Qorva$' 2>/dev/null)" ] || fail "an error box appeared"
+    # Still answering: Options opens again and Cancel (Button2) closes it.
+    xdotool windowfocus --sync "$main" key alt+o
+    options=$(wait_window "Options..." 5)
+    [ -n "$options" ] || fail "the program no longer answers"
+    xdotool mousemove --window "$options" 182 28 click 1
+    xdotool windowfocus --sync "$main" key alt+x
+    wait_exit 60
+    [ "$exit_code" = 0 ] || fail "exit code $exit_code"
+    # The sequencer's own complaint shows that the music really was started.
+    grep -q 'fluidsynth: error' "$work/stderr" || fail "the music was never started"
+    echo "PASS: $case_name"
     ;;
   play)
     export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/heard.raw"
