@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -42,15 +44,67 @@ QByteArray ReadWholeFile(const QString& path) {
   return data;
 }
 
+std::int64_t Unsigned(const QByteArray& data, qsizetype at, int bytes) {
+  std::int64_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(data[at + i]);
+  return value;
+}
+
+std::int64_t Signed32(const QByteArray& data, qsizetype at) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Unsigned(data, at, 4)));
+}
+
+// Whether the file is long enough for the pixels its header announces. Qt's
+// reader allocates the whole picture from the header alone and accepts a file
+// that ends early, leaving the missing rows as whatever the memory held; a
+// header of a few bytes could so demand over a hundred megabytes. Headers that
+// Qt refuses anyway are left to it.
+bool PixelsFitInFile(const QByteArray& data) {
+  constexpr std::int64_t kFileHeader = 14;
+  if (data.size() < kFileHeader + 4) return true;
+  const std::int64_t headerSize = Unsigned(data, kFileHeader, 4);
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::int64_t bitsPerPixel = 0;
+  std::int64_t compression = 0;
+  if (headerSize == 12) {  // the old OS/2 header: 16-bit sizes, never compressed
+    if (data.size() < kFileHeader + 12) return true;
+    width = Unsigned(data, 18, 2);
+    height = Unsigned(data, 20, 2);
+    bitsPerPixel = Unsigned(data, 24, 2);
+  } else {
+    if (headerSize < 16 || data.size() < kFileHeader + std::min<std::int64_t>(headerSize, 20)) return true;
+    width = Signed32(data, 18);
+    height = Signed32(data, 22);
+    bitsPerPixel = Unsigned(data, 28, 2);
+    if (headerSize >= 20) compression = Unsigned(data, 30, 4);
+  }
+  if (height < 0) height = -height;  // rows stored top-down
+  if (width <= 0 || height == 0 || bitsPerPixel <= 0 || bitsPerPixel > 32) return true;
+
+  const std::int64_t pixelStart = std::max(Unsigned(data, 10, 4), kFileHeader + headerSize);
+  const std::int64_t pixelBytes = std::max<std::int64_t>(0, data.size() - pixelStart);
+  constexpr std::int64_t kRle8 = 1;
+  constexpr std::int64_t kRle4 = 2;
+  if (compression == kRle8 || compression == kRle4) {
+    // Two bytes encode a run of at most 255 pixels.
+    return width * height <= pixelBytes / 2 * 255;
+  }
+  const std::int64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+  return height <= pixelBytes / rowBytes;  // rowBytes * height could overflow
+}
+
 }  // namespace
 
-QPixmap LoadBitmapFile(const QString& path) {
-  const QByteArray data = ReadWholeFile(path);
+QPixmap DecodeBitmap(const QByteArray& data) {
   QImage image;
-  if (!data.startsWith("BM") || !image.loadFromData(data, "BMP") || image.isNull()) {
+  if (!data.startsWith("BM") || !PixelsFitInFile(data) || !image.loadFromData(data, "BMP") ||
+      image.isNull()) {
     throw LoadError(kInvalidBitmapMessage);
   }
   return QPixmap::fromImage(image);
 }
+
+QPixmap LoadBitmapFile(const QString& path) { return DecodeBitmap(ReadWholeFile(path)); }
 
 }  // namespace brisko::ui
