@@ -57,27 +57,30 @@ std::int64_t Signed32(const QByteArray& data, qsizetype at) {
 // Whether the file is long enough for the pixels its header announces. Qt's
 // reader allocates the whole picture from the header alone and accepts a file
 // that ends early, leaving the missing rows as whatever the memory held; a
-// header of a few bytes could so demand over a hundred megabytes. Headers that
-// Qt refuses anyway are left to it.
+// header of a few bytes could so demand over a hundred megabytes. The header
+// is read as Qt reads it: the Windows layout for the four sizes it knows, the
+// old 16-bit layout for any other size. Headers that Qt refuses anyway are
+// left to it.
 bool PixelsFitInFile(const QByteArray& data) {
   constexpr std::int64_t kFileHeader = 14;
   if (data.size() < kFileHeader + 4) return true;
   const std::int64_t headerSize = Unsigned(data, kFileHeader, 4);
+  const bool windowsLayout = headerSize == 40 || headerSize == 64 || headerSize == 108 || headerSize == 124;
   std::int64_t width = 0;
   std::int64_t height = 0;
   std::int64_t bitsPerPixel = 0;
   std::int64_t compression = 0;
-  if (headerSize == 12) {  // the old OS/2 header: 16-bit sizes, never compressed
-    if (data.size() < kFileHeader + 12) return true;
-    width = Unsigned(data, 18, 2);
-    height = Unsigned(data, 20, 2);
-    bitsPerPixel = Unsigned(data, 24, 2);
-  } else {
-    if (headerSize < 16 || data.size() < kFileHeader + std::min<std::int64_t>(headerSize, 20)) return true;
+  if (windowsLayout) {
+    if (data.size() < kFileHeader + 20) return true;
     width = Signed32(data, 18);
     height = Signed32(data, 22);
     bitsPerPixel = Unsigned(data, 28, 2);
-    if (headerSize >= 20) compression = Unsigned(data, 30, 4);
+    compression = Unsigned(data, 30, 4);
+  } else {
+    if (data.size() < kFileHeader + 12) return true;
+    width = static_cast<std::int16_t>(Unsigned(data, 18, 2));
+    height = static_cast<std::int16_t>(Unsigned(data, 20, 2));
+    bitsPerPixel = Unsigned(data, 24, 2);
   }
   if (height < 0) height = -height;  // rows stored top-down
   if (width <= 0 || height == 0 || bitsPerPixel <= 0 || bitsPerPixel > 32) return true;

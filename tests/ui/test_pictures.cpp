@@ -65,6 +65,26 @@ QByteArray BitmapBytes(qint32 width, qint32 height, int bits, int compression, c
   return bytes;
 }
 
+// The same with a header of `headerSize` bytes in the old 16-bit layout
+// (size, width, height, planes, depth), zero-filled to its size.
+QByteArray OldLayoutBitmapBytes(int headerSize, qint16 width, qint16 height, int bits, const QByteArray& pixels) {
+  QByteArray bytes("BM");
+  auto put = [&bytes](quint32 value, int size) {
+    for (int i = 0; i < size; ++i) bytes.append(static_cast<char>(value >> (8 * i) & 0xff));
+  };
+  put(14 + headerSize + pixels.size(), 4);
+  put(0, 4);
+  put(14 + headerSize, 4);
+  put(headerSize, 4);
+  put(static_cast<quint16>(width), 2);
+  put(static_cast<quint16>(height), 2);
+  put(1, 2);
+  put(bits, 2);
+  bytes.append(QByteArray(headerSize - 12, '\0'));
+  bytes.append(pixels);
+  return bytes;
+}
+
 // A copy of the shipped image folder that a test may spoil.
 QString CopyOfImageFolder(const QTemporaryDir& dir) {
   const QString folder = dir.path() + "/Image/";
@@ -153,6 +173,10 @@ class PicturesTest : public QObject {
     QTest::newRow("4000 x 4000 from four bytes") << BitmapBytes(4000, 4000, 24, kRgb, "\x01\x02\x03\x04") << QSize();
     QTest::newRow("5000 x 5000 run-length from two bytes")
         << BitmapBytes(5000, 5000, 8, kRle8, QByteArray("\x00\x01", 2)) << QSize();
+    QTest::newRow("old layout, every row") << OldLayoutBitmapBytes(12, 3, 2, 24, QByteArray(24, '\x7f')) << QSize(3, 2);
+    // Qt reads a header of a size it does not know in the old layout.
+    QTest::newRow("unknown header size, rows missing")
+        << OldLayoutBitmapBytes(268, 11522, 2, 24, QByteArray(36, '\x7f')) << QSize();
     QTest::newRow("height -2^31") << BitmapBytes(1, INT32_MIN, 1, kRgb, "\x00\x00\x00\x00") << QSize();
   }
   void bitmapMustHoldThePixelsItsHeaderAnnounces() {
