@@ -43,12 +43,14 @@ for name in engine bitmap; do
   status=0
   "build-fuzz/fuzz/${name}_fuzzer" "${options[@]}" "$scratch/$name" >"$log" 2>&1 || status=$?
   runs="$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 runs in \2 s/p' "$log" | tail -n 1)"
+  # A run that stopped early prints no "Done" line; its last status line counts.
+  [ -n "$runs" ] || runs="$(sed -n 's/^#\([0-9]*\)[[:space:]].*/\1 runs/p' "$log" | tail -n 1)"
   coverage="$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 || true)"
   if [ "$status" -eq 0 ]; then
     echo "$name fuzzer: ${runs:-no summary}, $coverage, nothing found"
   else
     failed=1
-    echo "$name fuzzer: FAILED (exit $status) after ${runs:-an unknown number of runs}, $coverage; log: $log"
+    echo "$name fuzzer: FAILED (exit $status) after ${runs:-no runs}, $coverage; log: $log"
     for input in "$findings/$name-"*; do
       [ -e "$input" ] && echo "  input kept at $input"
     done
