@@ -47,10 +47,10 @@ for name in engine bitmap; do
   [ -n "$runs" ] || runs="$(sed -n 's/^#\([0-9]*\)[[:space:]].*/\1 runs/p' "$log" | tail -n 1)"
   coverage="$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 || true)"
   if [ "$status" -eq 0 ]; then
-    echo "$name fuzzer: ${runs:-no summary}, $coverage, nothing found"
+    echo "$name fuzzer: ${runs:-no summary}${coverage:+, $coverage}, nothing found"
   else
     failed=1
-    echo "$name fuzzer: FAILED (exit $status) after ${runs:-no runs}, $coverage; log: $log"
+    echo "$name fuzzer: FAILED (exit $status) after ${runs:-no runs}${coverage:+, $coverage}; log: $log"
     for input in "$findings/$name-"*; do
       [ -e "$input" ] && echo "  input kept at $input"
     done
