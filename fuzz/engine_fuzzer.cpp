@@ -1,6 +1,7 @@
 // Plays the rules through arbitrary sequences of what a user and the window's
 // timers can do, decoded from the input, and stops at the first event after
-// which the board is inconsistent or a refused drag changed anything.
+// which the board is inconsistent, or at a drag-over or refused drop that
+// changed the board.
 //
 // The input is read from both ends: events from the front, the die's draws
 // from the back (once those run out, a generator seeded from the input takes
