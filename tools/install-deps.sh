@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool
   desktop-file-utils appstream dpkg-dev fonts-urw-base35
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,60 +1,57 @@
 #include "bitmap_extent.h"
 
-#include <QtEndian>
+#include <algorithm>
 #include <cstdint>
 
 namespace brisko::ui {
 namespace {
 
-constexpr qsizetype kFileHeaderSize = 14;
-constexpr quint32 kCoreHeaderSize = 12;  // the oldest header: 16-bit sizes
-constexpr quint32 kInfoHeaderSize = 40;
-constexpr quint32 kUncompressed = 0;
-constexpr quint32 kBitFields = 3;
-constexpr quint32 kAlphaBitFields = 6;
+std::int64_t Unsigned(const QByteArray& data, qsizetype at, int bytes) {
+  std::int64_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(data[at + i]);
+  return value;
+}
 
-template <typename T>
-T Field(const QByteArray& file, qsizetype offset) {
-  return qFromLittleEndian<T>(file.constData() + offset);
+std::int64_t Signed32(const QByteArray& data, qsizetype at) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Unsigned(data, at, 4)));
 }
 
 }  // namespace
 
-bool HoldsItsPixels(const QByteArray& file) {
-  if (file.size() < kFileHeaderSize + 4) return true;
-  const quint32 pixelOffset = Field<quint32>(file, 10);
-  const quint32 headerSize = Field<quint32>(file, 14);
-
+bool HoldsItsPixels(const QByteArray& data) {
+  constexpr std::int64_t kFileHeader = 14;
+  if (data.size() < kFileHeader + 4) return true;
+  const std::int64_t headerSize = Unsigned(data, kFileHeader, 4);
+  const bool windowsLayout = headerSize == 40 || headerSize == 64 || headerSize == 108 || headerSize == 124;
   std::int64_t width = 0;
   std::int64_t height = 0;
-  quint16 bitsPerPixel = 0;
-  quint32 compression = kUncompressed;
-  if (headerSize == kCoreHeaderSize && file.size() >= kFileHeaderSize + kCoreHeaderSize) {
-    width = Field<quint16>(file, 18);
-    height = Field<quint16>(file, 20);
-    bitsPerPixel = Field<quint16>(file, 24);
-  } else if (headerSize >= kInfoHeaderSize && file.size() >= kFileHeaderSize + kInfoHeaderSize) {
-    width = Field<qint32>(file, 18);
-    height = Field<qint32>(file, 22);  // negative for rows stored top-down
-    bitsPerPixel = Field<quint16>(file, 28);
-    compression = Field<quint32>(file, 30);
+  std::int64_t bitsPerPixel = 0;
+  std::int64_t compression = 0;
+  if (windowsLayout) {
+    if (data.size() < kFileHeader + 20) return true;
+    width = Signed32(data, 18);
+    height = Signed32(data, 22);
+    bitsPerPixel = Unsigned(data, 28, 2);
+    compression = Unsigned(data, 30, 4);
   } else {
-    return true;
+    if (data.size() < kFileHeader + 12) return true;
+    width = static_cast<std::int16_t>(Unsigned(data, 18, 2));
+    height = static_cast<std::int16_t>(Unsigned(data, 20, 2));
+    bitsPerPixel = Unsigned(data, 24, 2);
   }
-  if (compression != kUncompressed && compression != kBitFields && compression != kAlphaBitFields) return true;
-  switch (bitsPerPixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return true;
-  }
-  const std::int64_t rows = height < 0 ? -height : height;
-  if (width <= 0 || rows == 0) return true;
+  if (height < 0) height = -height;  // rows stored top-down
+  if (width <= 0 || height == 0 || bitsPerPixel <= 0 || bitsPerPixel > 32) return true;
 
-  if (pixelOffset > static_cast<quint64>(file.size())) return false;
-  // Rows are padded to whole 32-bit words. Compared by division: width and
-  // height together can overflow any product.
+  const std::int64_t pixelStart = std::max(Unsigned(data, 10, 4), kFileHeader + headerSize);
+  const std::int64_t pixelBytes = std::max<std::int64_t>(0, data.size() - pixelStart);
+  constexpr std::int64_t kRle8 = 1;
+  constexpr std::int64_t kRle4 = 2;
+  if (compression == kRle8 || compression == kRle4) {
+    // Two bytes encode a run of at most 255 pixels.
+    return width * height <= pixelBytes / 2 * 255;
+  }
   const std::int64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-  const std::int64_t available = file.size() - static_cast<std::int64_t>(pixelOffset);
-  return available / rowBytes >= rows;
+  return height <= pixelBytes / rowBytes;  // rowBytes * height could overflow
 }
 
 }  // namespace brisko::ui

@@ -1,20 +1,20 @@
 // Whether a BMP file is long enough for the pixels its header promises.
 //
-// The image decoder takes a file cut short for a whole picture, filling the
-// missing rows with whatever memory holds, and sets aside memory for the size
-// the header claims before it reads a pixel. Asking this first refuses a
-// truncated file, and a header claiming a huge picture in a tiny file, before
-// the decoder allocates anything.
+// Qt's reader allocates the whole picture from the header alone and accepts a
+// file that ends early, leaving the missing rows as whatever the memory held;
+// a header of a few bytes could so demand over a hundred megabytes. Asking
+// this first refuses such a file before the decoder allocates anything.
 #pragma once
 
 #include <QByteArray>
 
 namespace brisko::ui {
 
-// False when the header describes uncompressed pixel rows that end beyond the
-// file, or pixel data that starts beyond it. True otherwise, including for
-// headers it does not judge (compressed pixels, unknown header kinds): the
-// decoder decides on those.
+// False when the pixels the header announces cannot fit in the file:
+// uncompressed rows that end beyond it, or a run-length coded picture larger
+// than its data could describe. The header is read as Qt reads it: the
+// Windows layout for the four sizes it knows, the old 16-bit layout for any
+// other size. True for headers Qt refuses anyway; the decoder judges those.
 bool HoldsItsPixels(const QByteArray& file);
 
 }  // namespace brisko::ui

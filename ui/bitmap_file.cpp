@@ -45,13 +45,14 @@ QByteArray ReadWholeFile(const QString& path) {
 
 }  // namespace
 
-QPixmap LoadBitmapFile(const QString& path) {
-  const QByteArray data = ReadWholeFile(path);
+QPixmap DecodeBitmap(const QByteArray& data) {
   QImage image;
   if (!data.startsWith("BM") || !HoldsItsPixels(data) || !image.loadFromData(data, "BMP") || image.isNull()) {
     throw LoadError(kInvalidBitmapMessage);
   }
   return QPixmap::fromImage(image);
 }
+
+QPixmap LoadBitmapFile(const QString& path) { return DecodeBitmap(ReadWholeFile(path)); }
 
 }  // namespace brisko::ui

@@ -36,6 +36,55 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
+// The bytes of a BMP file with a 40-byte header, a palette for depths up to
+// 8 bits (index 1 white, the rest black) and `pixels` as its pixel data.
+QByteArray BitmapBytes(qint32 width, qint32 height, int bits, int compression, const QByteArray& pixels) {
+  QByteArray bytes;
+  auto put = [&bytes](quint32 value, int size) {
+    for (int i = 0; i < size; ++i) bytes.append(static_cast<char>(value >> (8 * i) & 0xff));
+  };
+  const int paletteBytes = bits <= 8 ? (1 << bits) * 4 : 0;
+  const int pixelStart = 14 + 40 + paletteBytes;
+  bytes.append("BM");
+  put(pixelStart + pixels.size(), 4);
+  put(0, 4);
+  put(pixelStart, 4);
+  put(40, 4);
+  put(static_cast<quint32>(width), 4);
+  put(static_cast<quint32>(height), 4);
+  put(1, 2);
+  put(bits, 2);
+  put(compression, 4);
+  put(pixels.size(), 4);
+  put(2835, 4);
+  put(2835, 4);
+  put(0, 4);
+  put(0, 4);
+  for (int i = 0; i < paletteBytes / 4; ++i) put(i == 1 ? 0xffffff : 0, 4);
+  bytes.append(pixels);
+  return bytes;
+}
+
+// The same with a header of `headerSize` bytes in the old 16-bit layout
+// (size, width, height, planes, depth), zero-filled to its size.
+QByteArray OldLayoutBitmapBytes(int headerSize, qint16 width, qint16 height, int bits, const QByteArray& pixels) {
+  QByteArray bytes("BM");
+  auto put = [&bytes](quint32 value, int size) {
+    for (int i = 0; i < size; ++i) bytes.append(static_cast<char>(value >> (8 * i) & 0xff));
+  };
+  put(14 + headerSize + pixels.size(), 4);
+  put(0, 4);
+  put(14 + headerSize, 4);
+  put(headerSize, 4);
+  put(static_cast<quint16>(width), 2);
+  put(static_cast<quint16>(height), 2);
+  put(1, 2);
+  put(bits, 2);
+  bytes.append(QByteArray(headerSize - 12, '\0'));
+  bytes.append(pixels);
+  return bytes;
+}
+
 // A copy of the shipped image folder that a test may spoil.
 QString CopyOfImageFolder(const QTemporaryDir& dir) {
   const QString folder = dir.path() + "/Image/";
@@ -106,6 +155,41 @@ class PicturesTest : public QObject {
     const QString path = dir.path() + "/Empty.bmp";
     WriteFile(path, content);
     QCOMPARE(LoadErrorOf([&] { LoadBitmapFile(path); }), QString("Bitmap image is not valid"));
+  }
+
+  // The header alone decides how big a picture the reader allocates, so a
+  // file must carry every pixel row its header announces.
+  void bitmapMustHoldThePixelsItsHeaderAnnounces_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QSize>("size");  // of the picture, or invalid when refused
+    constexpr int kRgb = 0;
+    constexpr int kRle8 = 1;
+    const QByteArray runs("\x04\x01\x00\x00\x04\x00\x00\x00\x00\x01", 10);
+    QTest::newRow("24-bit, every row") << BitmapBytes(3, 2, 24, kRgb, QByteArray(24, '\x7f')) << QSize(3, 2);
+    QTest::newRow("24-bit top-down") << BitmapBytes(3, -2, 24, kRgb, QByteArray(24, '\x7f')) << QSize(3, 2);
+    QTest::newRow("1-bit, every row") << BitmapBytes(10, 3, 1, kRgb, QByteArray(12, '\x55')) << QSize(10, 3);
+    QTest::newRow("run-length coded") << BitmapBytes(4, 2, 8, kRle8, runs) << QSize(4, 2);
+    QTest::newRow("last row missing") << BitmapBytes(3, 2, 24, kRgb, QByteArray(12, '\x7f')) << QSize();
+    QTest::newRow("4000 x 4000 from four bytes") << BitmapBytes(4000, 4000, 24, kRgb, "\x01\x02\x03\x04") << QSize();
+    QTest::newRow("5000 x 5000 run-length from two bytes")
+        << BitmapBytes(5000, 5000, 8, kRle8, QByteArray("\x00\x01", 2)) << QSize();
+    QTest::newRow("old layout, every row") << OldLayoutBitmapBytes(12, 3, 2, 24, QByteArray(24, '\x7f')) << QSize(3, 2);
+    // Qt reads a header of a size it does not know in the old layout.
+    QTest::newRow("unknown header size, rows missing")
+        << OldLayoutBitmapBytes(268, 11522, 2, 24, QByteArray(36, '\x7f')) << QSize();
+    QTest::newRow("height -2^31") << BitmapBytes(1, INT32_MIN, 1, kRgb, "\x00\x00\x00\x00") << QSize();
+  }
+  void bitmapMustHoldThePixelsItsHeaderAnnounces() {
+    QFETCH(QByteArray, content);
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Green.bmp";
+    WriteFile(path, content);
+    if (size.isValid()) {
+      QCOMPARE(LoadBitmapFile(path).size(), size);
+    } else {
+      QCOMPARE(LoadErrorOf([&] { LoadBitmapFile(path); }), QString("Bitmap image is not valid"));
+    }
   }
 
   void bitmapOfAnotherSizeIsAccepted() {
