@@ -9,3 +9,4 @@ tools/install-deps.sh
 tools/build.sh
 (cd build && ctest --output-on-failure --timeout 900 "$@")
 tools/sanitize.sh "$@"
+tools/fuzz.sh 60
