@@ -212,8 +212,10 @@ def roll_durations(text):
 def drag_over_ns(bench, runs):
     out = run_quiet([bench, "--benchmark_filter=^BM_DragOver$", f"--benchmark_repetitions={runs}",
                      "--benchmark_report_aggregates_only=true", "--benchmark_format=json"], timeout=300).stdout
-    for entry in json.loads(out)["benchmarks"]:
-        if entry.get("aggregate_name") == "median":
+    entries = json.loads(out)["benchmarks"]
+    # A single repetition reports no aggregates.
+    for entry in entries:
+        if entry.get("aggregate_name") == "median" or (runs == 1 and entry.get("run_type") == "iteration"):
             return entry["per_decision"] * 1e9
     raise RuntimeError("brisko-bench reported no median")
 
