@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures the real program and prints its figures beside their goals.
 
-    bench/measure.py [--build DIR] [--runs N] [--seconds S]
+    bench/measure.py [--build DIR] [--game PATH] [--runs N] [--seconds S]
 
 Everything runs on one private Xvfb with the same environment: Qt's xcb
 platform, the program's diagnostic lines enabled (QT_LOGGING_RULES), and SDL's
@@ -231,11 +231,12 @@ def games_per_second(sim, runs=3):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--game", help="another build of the game to measure, e.g. an older one")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--seconds", type=float, default=10.0, help="length of each CPU measurement")
     args = parser.parse_args()
 
-    game = os.path.join(args.build, "game", "brisko-qorva")
+    game = os.path.abspath(args.game) if args.game else os.path.join(args.build, "game", "brisko-qorva")
     bare = os.path.join(args.build, "bench", "brisko-bare-window")
     sim = os.path.join(args.build, "bench", "brisko-sim")
     bench = os.path.join(args.build, "bench", "brisko-bench")
@@ -276,10 +277,10 @@ def main():
     rows = [
         ("start-up to first paint, game", f"{med(starts['game']):.0f} ms", "", None),
         ("start-up to first paint, bare Qt window", f"{med(starts['bare']):.0f} ms", "", None),
-        ("  game / bare", f"{start_ratio:.2f} x", "< 3 x", start_ratio < 3),
+        ("  game / bare", f"{start_ratio:.3f} x", "< 3 x", start_ratio < 3),
         ("peak resident memory, game", f"{med(peaks['game']):.1f} MiB", "", None),
         ("peak resident memory, bare Qt window", f"{med(peaks['bare']):.1f} MiB", "", None),
-        ("  game / bare", f"{peak_ratio:.2f} x", "< 1.6 x", peak_ratio < 1.6),
+        ("  game / bare", f"{peak_ratio:.3f} x", "< 1.6 x", peak_ratio < 1.6),
         ("CPU waiting for a click", f"{med(waiting):.2f} %", "< 1 %", med(waiting) < 1),
         ("CPU, four computer seats playing", f"{med(playing):.2f} %", "< 5 %", med(playing) < 5),
         (f"roll start to result ({len(rolls)} rolls)", f"{roll_median:.1f} ms", "400 +- 20 ms",
