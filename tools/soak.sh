@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A long unattended run of the real program: four computer players with
 # automatic rolling, game after game, on a private Xvfb.
-#   Usage: tools/soak.sh [minutes]        (default 20; not part of the tests)
+#   Usage: tools/soak.sh [minutes]        (default 20; ctest does not run it)
 #
 # After every win it checks the winner (the program's diagnostic line and a
 # screenshot of the winner's home column), answers the congratulation and
@@ -68,7 +68,7 @@ count() { grep -c -- "$1" "$log"; }
 # The pixel at the middle of each home square of a colour, in client
 # coordinates, from the window's stored layout.
 home_points() {
-  grep -o "ControlSpec{\"$1Place[1-4]\", K::PathSquare, [0-9]*, [0-9]*" ui/form1_layout.h |
+  grep -o "{\"$1Place[1-4]\", K::PathSquare, [0-9]*, [0-9]*" ui/form1_layout.h |
     awk -F', ' '{print $3 + 21, $4 + 21}'
 }
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
