@@ -1,5 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <memory>
+
+#include "game.h"
+#include "headless_window.h"
+#include "random_source.h"
 #include "simulation.h"
 
 static void BM_FullComputerGame(benchmark::State& state) {
@@ -9,5 +15,89 @@ static void BM_FullComputerGame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullComputerGame);
+
+namespace {
+
+using brisko::Square;
+
+// A game in the middle: four persons' seats, pieces of every colour out, and
+// Red to move a four. The drag-over rule runs on every mouse move of a drag,
+// for whatever lies under the pointer.
+struct MidGame {
+  brisko::HeadlessWindow window;
+  brisko::Game game{window, std::make_unique<brisko::FastRandom>(7)};
+
+  MidGame() {
+    window.Attach(&game);
+    game.IsActive = {true, true, true, true};
+    game.IsHuman = {true, true, true, true};
+    game.StartGame();
+    game.EndRoll();
+    Put(0, 0, 3);
+    Put(0, 1, 17);
+    Put(1, 0, 5);
+    Put(1, 1, 30);
+    Put(2, 0, 12);
+    Put(3, 0, 41);
+    game.CurrentPlayer = 0;
+    game.DieValue = 3;
+    game.AwaitingRoll = false;
+  }
+
+  void Put(int player, int slot, int cell) {
+    game.CurrentPlayer = player;
+    game.DieValue = 0;
+    game.MovePiece(game.YardLists[player][slot], game.PathLists[player][cell]);
+    game.ExtraTurn = false;
+  }
+
+  Square RedCell(int cell) const { return game.PathLists[0][cell]; }
+};
+
+struct DragCase {
+  Square sender;
+  Square source;
+  bool accepted;
+};
+
+std::array<DragCase, 12> DragCases(const MidGame& g) {
+  const Square red3 = g.RedCell(3);
+  const Square red17 = g.RedCell(17);
+  const Square redYard = g.game.YardLists[0][3];
+  return {{
+      {g.RedCell(7), red3, true},                  // the legal destination
+      {g.RedCell(8), red3, false},                 // one too far
+      {g.RedCell(6), red3, false},                 // one short
+      {red3, red3, true},                          // back over itself
+      {g.RedCell(21), red17, true},                // the other piece's move
+      {g.RedCell(40), red17, false},               // a home square
+      {g.RedCell(0), redYard, false},              // entering needs a six
+      {Square::BackGround, redYard, true},         // the board accepts own pieces
+      {g.game.YardLists[1][3], red3, false},       // another colour's yard
+      {g.RedCell(12), g.game.PathLists[1][5], false},  // Blue is not on turn
+      {Square::None, red17, false},                // the side bar
+      {red17, g.RedCell(20), false},               // an empty square as source
+  }};
+}
+
+}  // namespace
+
+// One drag-over decision, over a table of what a player's pointer meets.
+static void BM_DragOver(benchmark::State& state) {
+  MidGame g;
+  const auto cases = DragCases(g);
+  for (const DragCase& c : cases) {
+    if (g.game.DragOver(c.sender, c.source) != c.accepted) {
+      state.SkipWithError("the position does not decide the table's cases as expected");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    for (const DragCase& c : cases) benchmark::DoNotOptimize(g.game.DragOver(c.sender, c.source));
+  }
+  state.counters["per_decision"] = benchmark::Counter(
+      static_cast<double>(cases.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DragOver);
 
 BENCHMARK_MAIN();

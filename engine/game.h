@@ -71,6 +71,8 @@ class Game {
   void MovePiece(Square source, Square destination);
   bool HasLegalMove() const;
   int CheckWinner() const;
+  // The congratulation shown when the player of that name has won.
+  static std::string WinText(const std::string& name);
 
   // ---- Turn cycle ----------------------------------------------------------
   void SpeedButton1Click();

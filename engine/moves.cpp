@@ -104,7 +104,7 @@ void Game::MovePiece(Square source, Square destination) {
   if (winner > 0) {
     const std::string name = PlayerNames[winner - 1];
     if (SoundOn) window_.PlaySound(Sound::Win);
-    window_.ShowMessage("Congratulation!!  " + name + " Won The Game!");
+    window_.ShowMessage(WinText(name));
     window_.ShowNewGameDialog();
     return;
   }
@@ -150,6 +150,8 @@ bool Game::HasLegalMove() const {
   if (DieValue == 5 && emptySlots <= 3) return true;
   return pathMove;
 }
+
+std::string Game::WinText(const std::string& name) { return "Congratulation!!  " + name + " Won The Game!"; }
 
 int Game::CheckWinner() const {
   for (int c = 0; c < kPlayers; ++c) {

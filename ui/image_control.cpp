@@ -2,14 +2,31 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace brisko::ui {
 
 ImageControl::ImageControl(QWidget* parent, bool autoSize, bool transparent)
     : QWidget(parent), autoSize_(autoSize), transparent_(transparent) {}
 
+namespace {
+
+// The board's squares show a handful of pictures over and over: each is keyed
+// out once and shared, not copied for every square at every move.
+QPixmap SharedKeyedOut(const QPixmap& picture) {
+  const QString key = QStringLiteral("brisko-keyed-%1").arg(picture.cacheKey());
+  QPixmap keyed;
+  if (!QPixmapCache::find(key, &keyed)) {
+    keyed = KeyedOut(picture);
+    QPixmapCache::insert(key, keyed);
+  }
+  return keyed;
+}
+
+}  // namespace
+
 void ImageControl::SetPicture(const QPixmap& picture) {
-  shown_ = transparent_ && !picture.isNull() ? KeyedOut(picture) : picture;
+  shown_ = transparent_ && !picture.isNull() ? SharedKeyedOut(picture) : picture;
   if (autoSize_ && !shown_.isNull()) resize(shown_.deviceIndependentSize().toSize());
   update();
 }

@@ -3,9 +3,11 @@
 //
 // Play resumes a stopped sound where it stopped, restarts one that has played
 // to its end, and lets one that is playing go on. Stop halts it and keeps the
-// position. Neither reports a failure: only opening does.
+// position. Neither reports a failure: only opening does. A MIDI file is read
+// at Open but reaches the synthesiser only when it first plays.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -47,6 +49,10 @@ class MediaPlayer : public QObject {
   Mix_Chunk* chunk_ = nullptr;
   Mix_Music* music_ = nullptr;
   bool musicStopped_ = false;
+  // A MIDI file's bytes, read at Open and turned into music_ at the first
+  // Play; midiRefused_ when the mixer could not (no usable soundfont).
+  QByteArray midi_;
+  bool midiRefused_ = false;
 };
 
 }  // namespace brisko::ui

@@ -15,6 +15,7 @@
 #include "drag_controller.h"
 #include "form1_layout.h"
 #include "game.h"
+#include "game_log.h"
 #include "media_player.h"
 #include "message_boxes.h"
 #include "text_label.h"
@@ -60,13 +61,17 @@ void TForm1::LoadWindowDefinition() {
   client_->setPalette(palette);
   client_->setAutoFillBackground(true);
   setCentralWidget(client_);
+  client_->installEventFilter(this);
 
   controls_ = CreateForm1Controls(client_, squares_);
   connect(controls_.SpeedButton1, &QToolButton::clicked, this, [this] { game_->SpeedButton1Click(); });
   connect(controls_.Label9, &TextLabel::clicked, this, [this] { game_->Label9Click(); });
   // toggled fires on every change of state, by the user or from code, and
   // never for a set to the state the box already has: the rules rely on it.
-  connect(controls_.AutoRoll, &QCheckBox::toggled, this, [this] { game_->AutoRollClick(); });
+  connect(controls_.AutoRoll, &QCheckBox::toggled, this, [this](bool checked) {
+    qCInfo(lcGame, "auto-roll %s", checked ? "on" : "off");
+    game_->AutoRollClick();
+  });
 
   OpenSoundPlayers();
   CreateTimers();
@@ -139,7 +144,15 @@ void TForm1::SetDragCursor(Square square, DragCursor cursor) { squares_.SetDragC
 
 // ---- Side bar --------------------------------------------------------------
 
-void TForm1::ShowDieFace(int player, int face) { controls_.Dice[player]->SetPicture(pictures_.ForDie(face)); }
+void TForm1::ShowDieFace(int player, int face) {
+  controls_.Dice[player]->SetPicture(pictures_.ForDie(face));
+  // Only the fifth tick shows a face while RollFrames is 5 (a turn passing
+  // within it shows the blank die).
+  if (face > 0 && game_->RollFrames == 5) {
+    qCInfo(lcTiming, "roll-result colour=%s face=%d t=%lld", kColourNames[player], face,
+           static_cast<long long>(MonotonicNs()));
+  }
+}
 
 void TForm1::SetLabelEmphasis(int label, bool boldUnderlined) {
   controls_.Labels[label - 1]->SetEmphasis(boldUnderlined);
@@ -177,6 +190,8 @@ void TForm1::SetDieTimerEnabled(bool enabled) {
     Timer1->stop();
   } else if (!Timer1->isActive()) {
     Timer1->start();
+    qCInfo(lcTiming, "roll-start colour=%s t=%lld", kColourNames[game_->CurrentPlayer],
+           static_cast<long long>(MonotonicNs()));
   }
 }
 
@@ -206,8 +221,16 @@ void TForm1::PlayMusic() { SMusic->Play(); }
 
 void TForm1::StopMusic() { SMusic->Stop(); }
 
+void TForm1::StartGame() {
+  qCInfo(lcGame).noquote() << NewGameLine(*game_);
+  game_->StartGame();
+}
+
 void TForm1::ShowMessage(const std::string& text) {
   if (drag_) drag_->Cancel();
+  if (lcGame().isInfoEnabled()) {
+    if (const auto line = WinLine(*game_, *this, text)) qCInfo(lcGame).noquote() << *line;
+  }
   brisko::ui::ShowMessage(QString::fromStdString(text));
 }
 
@@ -238,6 +261,14 @@ void TForm1::Timer2Timer() {
   if (GameChoose == nullptr) return;
   Timer2->stop();
   GameChoose->ShowModal();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Paint) {
+    client_->removeEventFilter(this);
+    qCInfo(lcTiming, "first-paint t=%lld", static_cast<long long>(MonotonicNs()));
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

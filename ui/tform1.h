@@ -66,6 +66,7 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
 
   // DialogHost
   brisko::Game& GameState() override { return *game_; }
+  void StartGame() override;
   void PlayMusic() override;
   void StopMusic() override;
   void DisableRollControls() override;
@@ -87,6 +88,8 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Notes the first paint of the client area for the timing diagnostics.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void LoadWindowDefinition();

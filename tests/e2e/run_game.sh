@@ -50,9 +50,16 @@ copy="$work/game"
 cp -r "$game_dir" "$copy"
 run_dir="$copy"
 
-# Waits for a visible window whose title is exactly $1, prints its id.
+# Waits for a visible window whose title is exactly $1, prints its id. Polled
+# every 20 ms: xdotool's own --sync looks only every half second, which can
+# see the main window so late that the dialog seems to follow it at once.
 wait_window() {
-  timeout "${2:-15}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
+  local deadline=$((SECONDS + ${2:-15})) id
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.02
+  done
 }
 
 start_game() {

@@ -135,13 +135,24 @@ class MediaPlayerTest : public QObject {
     }
   }
 
+  // Music too: only a file that starts as a MIDI file waits for its first
+  // Play; any other still reaches the mixer, and fails, at Open.
+  void openingAFileThatIsNoSoundFails_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("wave") << "clap.wav" << QByteArray("this is no wave file");
+    QTest::newRow("MIDI") << "music.mid" << QByteArray("this is no MIDI file");
+    QTest::newRow("MIDI, empty") << "music.mid" << QByteArray();
+  }
   void openingAFileThatIsNoSoundFails() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
     QTemporaryDir dir;
-    QFile file(dir.path() + "/clap.wav");
+    QFile file(dir.path() + "/" + name);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("this is no wave file");
+    file.write(content);
     file.close();
-    MediaPlayer player(nullptr, "SWin", file.fileName(), MediaPlayer::Kind::Effect, 2);
+    MediaPlayer player(nullptr, "SWin", file.fileName(), MediaPlayer::KindOf(name), 2);
     QVERIFY_THROWS_EXCEPTION(LoadError, player.Open());
   }
 
@@ -214,11 +225,20 @@ class MediaPlayerTest : public QObject {
     QVERIFY(LastSound(output_.Take()) > (kRate * 3 / 10) / kFramesPerStep);
   }
 
-  void tuneIsRenderedThroughTheSoundfont() {
+  // The tune is read at Open, so the file may go afterwards; it reaches the
+  // synthesiser at its first Play, and a Stop before that changes nothing.
+  void tuneIsReadAtOpenAndRenderedThroughTheSoundfont() {
     if (*PreferredSoundFont() == '\0') QSKIP("TimGM6mb is not installed");
-    MediaPlayer music(nullptr, "SMusic", "Sound/music.mid", MediaPlayer::Kind::Music, -1);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/music.mid";
+    QVERIFY(QFile::copy("Sound/music.mid", path));
+    MediaPlayer music(nullptr, "SMusic", path, MediaPlayer::Kind::Music, -1);
     music.Open();
+    QVERIFY(QFile::remove(path));
+    music.Stop();
+    QVERIFY(!music.IsPlaying());
     music.Play();
+    QVERIFY(music.IsPlaying());
     QElapsedTimer clock;
     clock.start();
     int loudest = 0;

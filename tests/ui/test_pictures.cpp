@@ -236,6 +236,27 @@ class PicturesTest : public QObject {
     QCOMPARE(qAlpha(keyed.pixel(2, 2)), 255);
   }
 
+  // Squares showing the same picture share one keyed copy, whatever showed
+  // before; another picture gets its own.
+  void squaresShareTheKeyedCopyOfAPicture() {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    image.setPixel(1, 1, qRgb(200, 0, 0));
+    const QPixmap piece = QPixmap::fromImage(image);
+    const QPixmap other = QPixmap::fromImage(image.mirrored());
+    ImageControl first(nullptr, true, true);
+    ImageControl second(nullptr, true, true);
+    first.SetPicture(piece);
+    second.SetPicture(other);
+    second.SetPicture(piece);
+    QCOMPARE(second.Shown().cacheKey(), first.Shown().cacheKey());
+    QCOMPARE(qAlpha(second.Shown().toImage().pixel(0, 3)), 0);
+    QCOMPARE(second.Shown().toImage().pixel(1, 1), qRgb(200, 0, 0));
+    second.SetPicture(other);
+    QVERIFY(second.Shown().cacheKey() != first.Shown().cacheKey());
+    QCOMPARE(second.Shown().toImage().pixel(1, 2), qRgb(200, 0, 0));
+  }
+
   // On the real window: the board shows through the corner of a square that
   // holds a piece, and the square still takes the mouse there.
   void boardShowsThroughSquaresThatStillTakeTheMouse() {

@@ -3,16 +3,17 @@
 // use a small fake.
 #pragma once
 
-class QWidget;
+#include "game.h"
 
-namespace brisko {
-class Game;
-}
+class QWidget;
 
 class DialogHost {
  public:
   virtual ~DialogHost() = default;
   virtual brisko::Game& GameState() = 0;
+  // Starts the game that the dialog has written into GameState(); the main
+  // window also notes it for its diagnostics.
+  virtual void StartGame() { GameState().StartGame(); }
   // SMusic: Play resumes a stopped piece, restarts one that has ended and lets
   // one that is playing go on; Stop halts it and keeps the position.
   virtual void PlayMusic() = 0;

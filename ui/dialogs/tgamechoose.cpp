@@ -119,7 +119,7 @@ void TGameChoose::Button1Click() {
   for (int i = 0; i < 4; ++i) game.IsHuman[i] = ComboBoxes[i]->currentIndex() == kHumanItem;
   Accepted = true;
   if (game.MusicOn) host_.PlayMusic();
-  game.StartGame();
+  host_.StartGame();
   close();
 }
 

@@ -1,0 +1,53 @@
+#include "game_log.h"
+
+#include <chrono>
+
+#include "game.h"
+#include "window.h"
+
+Q_LOGGING_CATEGORY(lcGame, "brisko.game", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcTiming, "brisko.timing", QtWarningMsg)
+
+namespace brisko::ui {
+
+std::int64_t MonotonicNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+QString NewGameLine(const Game& game) {
+  QString line = QStringLiteral("new-game");
+  for (int p = 0; p < kPlayers; ++p) {
+    const char* seat = !game.IsActive[p] ? "-" : game.IsHuman[p] ? "Human" : "CPU";
+    line += QStringLiteral(" %1=%2").arg(QLatin1String(kColourNames[p]), QLatin1String(seat));
+  }
+  return line;
+}
+
+std::optional<QString> WinLine(const Game& game, const Window& window, const std::string& message) {
+  const int winner = game.CheckWinner();
+  if (winner == 0 || message != Game::WinText(game.PlayerNames[winner - 1])) return std::nullopt;
+  const int player = winner - 1;
+  const PathRow& cells = game.PathCells[player];
+  int home = 0;
+  int track = 0;
+  for (int i = 0; i < kPathLength; ++i) {
+    if (cells[i] == winner) ++(i < kTrackLength ? track : home);
+  }
+  int yard = 0;
+  for (int k = 0; k < kYardSize; ++k) {
+    if (game.YardSlots[player * kYardSize + k] == winner) ++yard;
+  }
+  int shown = 0;
+  for (int place = 0; place < 4; ++place) {
+    if (window.SquarePicture(HomeSquare(player, place)) == PiecePicture(player)) ++shown;
+  }
+  return QStringLiteral("win colour=%1 home=%2 track=%3 yard=%4 shown=%5")
+      .arg(QLatin1String(kColourNames[player]))
+      .arg(home)
+      .arg(track)
+      .arg(yard)
+      .arg(shown);
+}
+
+}  // namespace brisko::ui

@@ -1,0 +1,41 @@
+// Diagnostic lines about the running program, for tools that watch it from
+// outside (long unattended runs, start-up and timing measurements). Both
+// categories are silent unless enabled, for example with
+//   QT_LOGGING_RULES="brisko.*.info=true"
+// and then write one line per event to standard error:
+//   brisko.game    new games and their seats, wins
+//   brisko.timing  the window's first paint, the start and result of every
+//                  roll, each with t=<steady-clock nanoseconds>
+// The steady clock is CLOCK_MONOTONIC on Linux, so a watcher can set these
+// times against its own clock, e.g. the moment it started the program.
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+Q_DECLARE_LOGGING_CATEGORY(lcGame)
+Q_DECLARE_LOGGING_CATEGORY(lcTiming)
+
+namespace brisko {
+class Game;
+class Window;
+}  // namespace brisko
+
+namespace brisko::ui {
+
+std::int64_t MonotonicNs();
+
+// "new-game Red=Human Blue=CPU Green=- Yellow=-": each colour's seat, or "-"
+// for a colour that does not play.
+QString NewGameLine(const Game& game);
+
+// When `message` is the congratulation for the colour that has won on the
+// board: "win colour=Red home=4 track=0 yard=0 shown=4". home, track and
+// yard count the winner's pieces in the occupancy tables; shown counts its
+// home column's squares that `window` shows with its piece.
+std::optional<QString> WinLine(const Game& game, const Window& window, const std::string& message);
+
+}  // namespace brisko::ui
