@@ -14,6 +14,7 @@
 #include "asset_pictures.h"
 #include "bitmap_file.h"
 #include "load_error.h"
+#include "picture_files.h"
 #include "ui_test_support.h"
 
 using namespace brisko;
@@ -80,15 +81,6 @@ QByteArray Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
-QString LoadErrorOf(const std::function<void()>& load) {
-  try {
-    load();
-  } catch (const LoadError& error) {
-    return QString::fromUtf8(error.what());
-  }
-  return {};
-}
-
 QString Written(const QTemporaryDir& dir, const QByteArray& bytes) {
   const QString path = dir.path() + "/Red.bmp";
   QFile file(path);
@@ -114,16 +106,6 @@ qint64 PeakGrowthKiB(const std::function<void()>& run) {
   run();
   const qint64 after = highWater();
   return before < 0 || after < 0 ? -1 : after - before;
-}
-
-// A copy of the shipped image folder that a test may change.
-QString CopyOfImageFolder(const QTemporaryDir& dir) {
-  const QString folder = dir.path() + "/Image/";
-  QDir().mkpath(folder);
-  for (const QString& name : QDir(DefaultImageFolder()).entryList(QDir::Files)) {
-    QFile::copy(DefaultImageFolder() + name, folder + name);
-  }
-  return folder;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "brisko_application.h"
 #include "load_error.h"
 #include "message_boxes.h"
+#include "picture_files.h"
 #include "ui_test_support.h"
 
 using namespace brisko;
@@ -20,15 +21,6 @@ using namespace brisko::ui;
 using namespace brisko::ui::test;
 
 namespace {
-
-QString LoadErrorOf(const std::function<void()>& load) {
-  try {
-    load();
-  } catch (const LoadError& error) {
-    return QString::fromUtf8(error.what());
-  }
-  return {};
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -83,16 +75,6 @@ QByteArray OldLayoutBitmapBytes(int headerSize, qint16 width, qint16 height, int
   bytes.append(QByteArray(headerSize - 12, '\0'));
   bytes.append(pixels);
   return bytes;
-}
-
-// A copy of the shipped image folder that a test may spoil.
-QString CopyOfImageFolder(const QTemporaryDir& dir) {
-  const QString folder = dir.path() + "/Image/";
-  QDir().mkpath(folder);
-  for (const QString& name : QDir(DefaultImageFolder()).entryList(QDir::Files)) {
-    QFile::copy(DefaultImageFolder() + name, folder + name);
-  }
-  return folder;
 }
 
 }  // namespace
