@@ -10,14 +10,18 @@ scale=${3:-1}
 game=build/game
 [ -x "$game/brisko-qorva" ] || { echo "build the game first (./play.sh or tools/build.sh)"; exit 1; }
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-exec 3< <(Xvfb -displayfd 1 -screen 0 "$((1280 * scale))x$((960 * scale))x24" -nolisten tcp 2>/dev/null)
-read -r display <&3
-xvfb_pid=$(pgrep -n -f "Xvfb -displayfd")
-export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime" SDL_AUDIODRIVER=dummy QT_SCALE_FACTOR="$scale"
-cleanup() { kill "$game_pid" 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$runtime"; }
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
 trap cleanup EXIT
+source tools/private_display.sh
+start_private_display "$work" "$((1280 * scale))x$((960 * scale))"
+export SDL_AUDIODRIVER=dummy QT_SCALE_FACTOR="$scale"
 
 (cd "$game" && exec ./brisko-qorva) &
 game_pid=$!

@@ -38,16 +38,8 @@ failures=()
 fail() { failures+=("$*"); echo "FAIL: $*"; }
 note() { printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*"; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 2; }
-export DISPLAY=":$(head -1 "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source tools/private_display.sh
+start_private_display "$work" 1280x1024 || exit 2
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 export QT_LOGGING_RULES="brisko.*.info=true"
 unset QT_QPA_PLATFORM

@@ -1,0 +1,23 @@
+# Sourced by the scripts that run the real program on a display of its own.
+#
+# start_private_display <folder> <width>x<height>
+#   starts Xvfb, which picks a free display number and tells it on fd 3; sets
+#   xvfb_pid and exports DISPLAY and XDG_RUNTIME_DIR (a private folder inside
+#   <folder>). When Xvfb does not start it says why on standard error and
+#   returns 1.
+start_private_display() {
+  local folder=$1 size=$2
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$folder/display" ] && break
+    sleep 0.05
+  done
+  if [ ! -s "$folder/display" ]; then
+    echo "Xvfb did not start: $(cat "$folder/xvfb.log")" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -1 "$folder/display")"
+  export XDG_RUNTIME_DIR="$folder/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
