@@ -7,7 +7,11 @@
 #   returns 1.
 start_private_display() {
   local folder=$1 size=$2
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+  # -noreset: by default Xvfb resets itself whenever its last client leaves,
+  # and refuses a client that connects during the reset. Tests connect and
+  # disconnect all the time (every xdotool call), so without it a start of
+  # the program can fail with "could not connect to display".
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$folder/display" 2>"$folder/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$folder/display" ] && break
