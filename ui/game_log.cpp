@@ -24,6 +24,23 @@ QString NewGameLine(const Game& game) {
   return line;
 }
 
+QString PositionLine(const Game& game) {
+  static constexpr char kLetters[] = {'.', 'R', 'B', 'G', 'Y'};
+  QString squares;
+  squares.reserve(72);
+  for (int id = 1; id <= 72; ++id) {
+    const auto square = static_cast<Square>(id);
+    int colour = 0;
+    if (IsYardSquare(square)) {
+      colour = game.YardSlots[id - SquareId(YardSquare(0, 0))];
+    } else {
+      colour = game.SquareOwner(square);
+    }
+    squares += QLatin1Char(colour >= 0 && colour <= kPlayers ? kLetters[colour] : '?');
+  }
+  return QStringLiteral("position turn=%1 squares=%2").arg(QLatin1String(kColourNames[game.CurrentPlayer]), squares);
+}
+
 std::optional<QString> WinLine(const Game& game, const Window& window, const std::string& message) {
   const int winner = game.CheckWinner();
   if (winner == 0 || message != Game::WinText(game.PlayerNames[winner - 1])) return std::nullopt;

@@ -3,7 +3,8 @@
 // categories are silent unless enabled, for example with
 //   QT_LOGGING_RULES="brisko.*.info=true"
 // and then write one line per event to standard error:
-//   brisko.game    new games and their seats, wins
+//   brisko.game    new games and their seats, the position at every roll's
+//                  start, wins
 //   brisko.timing  the window's first paint, the start and result of every
 //                  roll, each with t=<steady-clock nanoseconds>
 // The steady clock is CLOCK_MONOTONIC on Linux, so a watcher can set these
@@ -31,6 +32,13 @@ std::int64_t MonotonicNs();
 // "new-game Red=Human Blue=CPU Green=- Yellow=-": each colour's seat, or "-"
 // for a colour that does not play.
 QString NewGameLine(const Game& game);
+
+// "position turn=Red squares=<72 letters>": the colour about to roll and what
+// the occupancy tables hold on each board square in id order (Image1..Image40,
+// RedPlace1..YellowPlace4, Red1..Yellow4), one of R B G Y or '.' for empty.
+// Taken at a roll's start, it is the board a watcher should see until the
+// roll's colour moves.
+QString PositionLine(const Game& game);
 
 // When `message` is the congratulation for the colour that has won on the
 // board: "win colour=Red home=4 track=0 yard=0 shown=4". home, track and

@@ -192,6 +192,7 @@ void TForm1::SetDieTimerEnabled(bool enabled) {
     Timer1->start();
     qCInfo(lcTiming, "roll-start colour=%s t=%lld", kColourNames[game_->CurrentPlayer],
            static_cast<long long>(MonotonicNs()));
+    if (lcGame().isInfoEnabled()) qCInfo(lcGame).noquote() << PositionLine(*game_);
   }
 }
 

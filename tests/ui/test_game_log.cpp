@@ -112,6 +112,35 @@ class GameLogTest : public QObject {
     QCOMPARE(NewGameLine(game), QString("new-game Red=CPU Blue=- Green=Human Yellow=CPU"));
   }
 
+  // Each board square's letter comes from the tables: yards full at the start
+  // of a game for the colours that play, then a piece on its entry square and
+  // a hit piece back in its yard.
+  void positionLineGivesEverySquareFromTheTables() {
+    HeadlessWindow window;
+    Game game(window);
+    window.Attach(&game);
+    game.IsActive = {true, false, true, false};
+    game.IsHuman = {true, true, true, true};
+    game.StartGame();
+    game.EndRoll();
+    game.CurrentPlayer = 0;
+    const QString empty40(40, '.');
+    const QString emptyHomes(16, '.');
+    QCOMPARE(PositionLine(game),
+             "position turn=Red squares=" + empty40 + emptyHomes + "RRRR....GGGG....");
+
+    game.CurrentPlayer = 0;
+    game.DieValue = 5;
+    game.MovePiece(game.YardLists[0][1], game.PathLists[0][0]);
+    game.CurrentPlayer = 2;
+    game.MovePiece(game.YardLists[2][0], game.PathLists[2][0]);
+    QString track = empty40;
+    track[SquareId(game.PathLists[0][0]) - 1] = 'R';
+    track[SquareId(game.PathLists[2][0]) - 1] = 'G';
+    QCOMPARE(PositionLine(game),
+             "position turn=Green squares=" + track + emptyHomes + "R.RR.....GGG....");
+  }
+
   // Without rules that enable them the categories stay silent, so standard
   // error carries only what the program has always written there.
   void windowIsSilentByDefault() {
@@ -142,6 +171,7 @@ class GameLogTest : public QObject {
     QCOMPARE(Lines("brisko.game: new-game"), QStringList{"brisko.game: new-game Red=Human Blue=Human Green=- Yellow=-"});
     QCOMPARE(Lines("brisko.timing: roll-start").size(), 1);
     QVERIFY(Lines("brisko.timing: roll-start").first().startsWith("brisko.timing: roll-start colour=Red t="));
+    QCOMPARE(Lines("brisko.game: position"), QStringList{"brisko.game: " + PositionLine(game)});
 
     // Two persons without automatic rolling: Red's roll is the only one.
     QTRY_VERIFY_WITH_TIMEOUT(!Control<QTimer>(*form, "Timer1")->isActive(), 3000);
