@@ -91,6 +91,10 @@ class WinWitness : public QObject {
     connect(&timer_, &QTimer::timeout, this, [&dialog, &seen] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* box = qobject_cast<QMessageBox*>(modal); box != nullptr && box->isVisible()) {
+        // The window system answers the box's placement with events of its
+        // own, which the box's loop delivers after due timers: take them
+        // first, so that the box is seen where it settles.
+        QCoreApplication::processEvents();
         seen.boxText = box->text();
         seen.boxFormat = box->textFormat();
         if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
@@ -98,9 +102,7 @@ class WinWitness : public QObject {
           seen.boxLabelFormat = label->textFormat();
         }
         const QRect screen = box->screen()->availableGeometry();
-        // For a long text Qt makes the box as wide as a small screen; then
-        // only its frame may reach past the screen's edges.
-        seen.boxOnScreen = screen.contains(box->geometry());
+        seen.boxOnScreen = screen.contains(box->frameGeometry());
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         seen.okOnScreen = ok != nullptr && screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()));
         box->accept();

@@ -21,6 +21,13 @@ class PlainMessageBox : public QMessageBox {
     QScreen* screen = this->screen();
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
+    // On a narrow screen Qt makes a box with a long unbroken text exactly as
+    // wide as the screen, so its frame cannot fit: the window system then
+    // pushes the frame to the screen's left edge and the box's right edge off
+    // the screen. Leave room for the frame.
+    const int frameWidth = frameGeometry().width() - width();
+    const int room = screen->availableGeometry().width() - frameWidth;
+    if (width() > room) setFixedWidth(room);
     QRect frame = frameGeometry();
     frame.moveCenter(screen->geometry().center());
     move(frame.topLeft());
