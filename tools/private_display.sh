@@ -25,3 +25,13 @@ start_private_display() {
   export XDG_RUNTIME_DIR="$folder/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
+
+# describe_private_display <folder>
+#   for a failing test: the Xvfb log and every named window on the display,
+#   with its size and place ("0x400007 "Brisko Qorva v1.0": ... 640x499+0+0").
+describe_private_display() {
+  echo "--- Xvfb log"
+  cat "$1/xvfb.log"
+  echo "--- named windows on display $DISPLAY"
+  xwininfo -root -tree 2>&1 | grep -e '^ *0x[0-9a-f]* "' -e 'xwininfo:'
+}

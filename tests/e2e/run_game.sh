@@ -30,7 +30,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
+started_ms=$(date +%s%3N)
+# Everything a failure needs to be understood: how long the case had run,
+# whether the program still runs, its standard error, the server's log and
+# the windows on the display.
+fail() {
+  echo "FAIL: $*"
+  echo "--- after $(($(date +%s%3N) - started_ms)) ms"
+  if [ -n "$game_pid" ]; then
+    if kill -0 "$game_pid" 2>/dev/null; then
+      echo "--- the program is still running"
+    else
+      wait "$game_pid"
+      echo "--- the program ended with exit code $?"
+      game_pid=""
+    fi
+  fi
+  echo "--- the program's standard error"
+  cat "$work/stderr" 2>/dev/null
+  [ -n "$xvfb_pid" ] && describe_private_display "$work"
+  exit 1
+}
 
 # A display of our own.
 source "$(dirname "$0")/../../tools/private_display.sh"
@@ -48,6 +68,8 @@ run_dir="$copy"
 wait_window() {
   local deadline=$((SECONDS + ${2:-15})) id
   while [ "$SECONDS" -lt "$deadline" ]; do
+    # A program that has ended opens no more windows.
+    [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null && return
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
     [ -n "$id" ] && { echo "$id"; return; }
     sleep 0.02
