@@ -5,8 +5,9 @@
 // and then write one line per event to standard error:
 //   brisko.game    new games and their seats, the position at every roll's
 //                  start, wins
-//   brisko.timing  the window's first paint, the start and result of every
-//                  roll, each with t=<steady-clock nanoseconds>
+//   brisko.timing  the start of the start-up timer and the new-game dialog it
+//                  opens, the window's first paint, the start and result of
+//                  every roll, each with t=<steady-clock nanoseconds>
 // The steady clock is CLOCK_MONOTONIC on Linux, so a watcher can set these
 // times against its own clock, e.g. the moment it started the program.
 #pragma once

@@ -106,6 +106,7 @@ void TForm1::CreateTimers() {
   Timer2->setInterval(kStartupTimerInterval);
   connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
   Timer2->start();
+  qCInfo(lcTiming, "startup-timer t=%lld", static_cast<long long>(MonotonicNs()));
 }
 
 void TForm1::CreateMenu() {
@@ -261,6 +262,7 @@ void TForm1::Exit1Click() { close(); }
 void TForm1::Timer2Timer() {
   if (GameChoose == nullptr) return;
   Timer2->stop();
+  qCInfo(lcTiming, "startup-dialog t=%lld", static_cast<long long>(MonotonicNs()));
   GameChoose->ShowModal();
 }
 

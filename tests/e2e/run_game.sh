@@ -223,14 +223,26 @@ case "$case_name" in
     # defaults starts a game in which Red, a person, rolls first and Blue, the
     # computer, rolls by itself; Exit in the dialog ends the program.
     command -v import >/dev/null || fail "ImageMagick is not installed"
+    # The roll lines say when each roll started and ended, by the program's
+    # own clock, which a screen capture cannot on a busy machine.
+    export QT_LOGGING_RULES="brisko.timing.info=true"
     start_game
     main=$(wait_window "Brisko Qorva v1.0")
     [ -n "$main" ] || fail "the main window did not appear"
-    shown_at=$(date +%s%N)
     dialog=$(wait_window "Game Choose...")
     [ -n "$dialog" ] || fail "the new-game dialog did not open"
-    delay_ms=$(( ($(date +%s%N) - shown_at) / 1000000 ))
-    [ "$delay_ms" -ge 250 ] && [ "$delay_ms" -le 2000 ] || fail "the dialog came after $delay_ms ms"
+    # Timed by the program's clock: how soon this script sees a window on a
+    # busy machine says little about when it appeared.
+    timing_ms() { grep -m1 "brisko.timing: $1 " "$work/stderr" | sed 's/.* t=\([0-9]*\).*/\1/' | awk '{print int($1 / 1000000)}'; }
+    timer_ms=$(timing_ms startup-timer)
+    paint_ms=$(timing_ms first-paint)
+    dialog_ms=$(timing_ms startup-dialog)
+    [ -n "$timer_ms" ] && [ -n "$paint_ms" ] && [ -n "$dialog_ms" ] || fail "missing start-up timing lines"
+    # Half a second after the window is made (Qt's coarse timer may end some
+    # tens of milliseconds early), and after the window is first painted.
+    [ $((dialog_ms - timer_ms)) -ge 400 ] || fail "the dialog came $((dialog_ms - timer_ms)) ms after the start-up timer"
+    [ "$dialog_ms" -gt "$paint_ms" ] || fail "the dialog came before the window was painted"
+    [ $((dialog_ms - paint_ms)) -le 2000 ] || fail "the dialog came $((dialog_ms - paint_ms)) ms after the first paint"
 
     eval "$(xdotool getwindowgeometry --shell "$main")"
     menu=$((HEIGHT - 480))
@@ -247,14 +259,29 @@ case "$case_name" in
 
     sleep 0.3
     xdotool mousemove --window "$dialog" 109 175 click 1   # OK
-    # Red's die turns first; Blue's stays as it was until Red's roll is over,
-    # at least 320 ms after Red's die first changed.
+    # Red's die turns on the screen.
     for _ in $(seq 40); do
       dice rolling
       same die0-before die0-rolling || break
     done
     same die0-before die0-rolling && fail "Red's die did not roll"
-    same die1-before die1-rolling || fail "Blue's die moved during Red's first roll"
+    # Red rolls first, for four ticks of 80 ms before its face, and Blue's
+    # roll starts only after Red's is over. A capture of the screen can take
+    # longer than a whole roll, so the order comes from the roll lines.
+    for _ in $(seq 100); do
+      grep -q 'roll-result' "$work/stderr" && break
+      sleep 0.05
+    done
+    first_start=$(grep -m1 'brisko.timing: roll-start' "$work/stderr")
+    first_result=$(grep -m1 'brisko.timing: roll-result' "$work/stderr")
+    [[ "$first_start" == *"colour=Red "* ]] || fail "the first roll was not Red's: $first_start"
+    [[ "$first_result" == *"colour=Red "* ]] || fail "the first roll's result was not Red's: $first_result"
+    red_ms=$(( (${first_result##*t=} - ${first_start##*t=}) / 1000000 ))
+    [ "$red_ms" -ge 320 ] || fail "Red's roll lasted only $red_ms ms"
+    blue_start=$(grep -m1 'brisko.timing: roll-start colour=Blue' "$work/stderr")
+    if [ -n "$blue_start" ] && [ "${blue_start##*t=}" -lt "${first_result##*t=}" ]; then
+      fail "Blue's roll started during Red's first roll"
+    fi
 
     # Unless Red rolled a six (and now has a piece to move), the turn passes
     # and Blue, the computer, rolls by itself: its die changes without a click.
