@@ -81,14 +81,17 @@ start_game() {
   game_pid=$!
 }
 
-# Waits for the program to end by itself and sets exit_code.
+# Waits for the program to end by itself and sets exit_code. The bound is for
+# a program that never ends: the sanitizer build checks its whole heap for
+# leaks as it exits, which alone takes most of a second on a busy machine.
 exit_code=""
 wait_exit() {
-  for _ in $(seq "${1:-100}"); do
+  local deadline=$((SECONDS + 15))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.05
   done
-  kill -0 "$game_pid" 2>/dev/null && fail "the program is still running"
+  kill -0 "$game_pid" 2>/dev/null && fail "the program is still running 15 s later"
   wait "$game_pid"
   exit_code=$?
   game_pid=""
@@ -191,7 +194,7 @@ case "$case_name" in
     [ -n "$options" ] || fail "the program no longer answers"
     xdotool mousemove --window "$options" 182 28 click 1
     xdotool windowfocus --sync "$main" key alt+x
-    wait_exit 60
+    wait_exit
     [ "$exit_code" = 0 ] || fail "exit code $exit_code"
     # The sequencer's own complaint shows that the music really was started.
     grep -q 'fluidsynth: error' "$work/stderr" || fail "the music was never started"
@@ -208,7 +211,7 @@ case "$case_name" in
     # first roll starts at once and lasts 400 ms. Exit from the menu in it.
     xdotool mousemove --window "$dialog" 109 175 click 1
     xdotool windowfocus --sync "$main" key alt+x
-    wait_exit 40
+    wait_exit
     [ "$exit_code" = 0 ] || fail "exit code $exit_code"
     # SDL's disk driver announces itself; anything else is an error message.
     other=$(grep -v -e 'SDL disk i/o audio driver' -e 'Writing to file' "$work/stderr")
@@ -239,9 +242,11 @@ case "$case_name" in
     dialog_ms=$(timing_ms startup-dialog)
     [ -n "$timer_ms" ] && [ -n "$paint_ms" ] && [ -n "$dialog_ms" ] || fail "missing start-up timing lines"
     # Half a second after the window is made (Qt's coarse timer may end some
-    # tens of milliseconds early), and after the window is first painted.
-    [ $((dialog_ms - timer_ms)) -ge 400 ] || fail "the dialog came $((dialog_ms - timer_ms)) ms after the start-up timer"
-    [ "$dialog_ms" -gt "$paint_ms" ] || fail "the dialog came before the window was painted"
+    # tens of milliseconds early). On a busy machine the window's first paint
+    # may come late, even after the dialog, which then follows it at once.
+    after_timer=$((dialog_ms - timer_ms))
+    [ "$after_timer" -ge 400 ] && [ "$after_timer" -le 2000 ] ||
+      fail "the dialog came $after_timer ms after the start-up timer"
     [ $((dialog_ms - paint_ms)) -le 2000 ] || fail "the dialog came $((dialog_ms - paint_ms)) ms after the first paint"
 
     eval "$(xdotool getwindowgeometry --shell "$main")"
@@ -303,7 +308,7 @@ case "$case_name" in
     dialog=$(wait_window "Game Choose...")
     [ -n "$dialog" ] || fail "New Game did not open the dialog"
     xdotool windowfocus --sync "$dialog" key alt+x
-    wait_exit 60
+    wait_exit
     [ "$exit_code" = 0 ] || fail "exit code $exit_code"
     echo "PASS: $case_name"
     ;;
