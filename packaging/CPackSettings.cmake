@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A Debian package of the installed layout (cpack -G DEB).
 set(CPACK_PACKAGE_NAME brisko-qorva)
 set(CPACK_PACKAGE_VENDOR "The Brisko Qorva developers")

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installs the Debian packages that building, playing and testing need, when
 # they are missing. Safe to run again: it installs nothing that is present.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Builds the Debian package from a finished build tree, checks its contents
 # and dependencies, unpacks it into a throw-away root and validates and starts
 # what it installed.   Usage: check_deb.sh <build-dir>
