@@ -13,6 +13,7 @@ packages=(
   xvfb xauth imagemagick xdotool python3
   desktop-file-utils appstream dpkg-dev fonts-urw-base35
   clang libclang-rt-14-dev
+  build-essential debhelper lintian reuse
 )
 
 missing=()
