@@ -84,9 +84,19 @@ for path in ./usr/games/brisko-qorva ./usr/lib/games/brisko-qorva/brisko-qorva \
 done
 grep -qxF "./usr/lib/games/brisko-qorva/Image -> ../../../share/games/brisko-qorva/Image" <<<"$listing" \
   || fail "no link from the program's folder to the pictures: $(grep Image <<<"$listing" | head -3)"
-# Nothing outside the games layout and the places every package shares.
-strays=$(grep -vE '^\./(usr/(games|lib/games/brisko-qorva|share/(games/brisko-qorva|man/man6|doc/brisko-qorva|applications|metainfo|icons/hicolor))/|(usr/|usr/lib/|usr/lib/games/|usr/share/|usr/share/games/|usr/share/man/|usr/share/icons/)?$)' <<<"$paths" || true)
-[ -z "$strays" ] || fail "files outside the games layout: $strays"
+# Nothing outside the games layout and the folders every package shares.
+strays=""
+while read -r path; do
+  case "$path" in
+    ./ | ./usr/ | ./usr/lib/ | ./usr/lib/games/ | ./usr/share/ | ./usr/share/games/ | \
+    ./usr/share/man/ | ./usr/share/doc/ | ./usr/share/icons/) ;;
+    ./usr/games/* | ./usr/lib/games/brisko-qorva/* | ./usr/share/games/brisko-qorva/* | \
+    ./usr/share/man/man6/* | ./usr/share/doc/brisko-qorva/* | ./usr/share/applications/* | \
+    ./usr/share/metainfo/* | ./usr/share/icons/hicolor/*) ;;
+    *) strays+=" $path" ;;
+  esac
+done <<<"$paths"
+[ -z "$strays" ] || fail "files outside the games layout:$strays"
 
 say "lintian --pedantic"
 lintian --pedantic --fail-on error,warning "$deb" "$changes" >"$work/lintian.log" 2>&1 \
