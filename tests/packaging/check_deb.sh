@@ -29,6 +29,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A stopped run (CTest's timeout, Ctrl+C) still removes the package.
+trap 'exit 1' TERM INT
 
 say() { echo "[$((SECONDS - started)) s] $*"; }
 fail() { echo "FAIL after $((SECONDS - started)) s: $*"; exit 1; }
@@ -47,7 +49,7 @@ mkdir "$tree"
 # The files git tracks or would track, as they are in the working tree; a
 # tracked file deleted but not yet committed is left out.
 while IFS= read -r -d '' file; do
-  [ -e "$src/$file" ] && printf '%s\0' "$file"
+  if [ -e "$src/$file" ]; then printf '%s\0' "$file"; fi
 done < <(git -C "$src" ls-files -z --cached --others --exclude-standard) \
   | tar -C "$src" --null -T - -cf - | tar -xf - -C "$tree"
 
