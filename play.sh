@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Builds Brisko Qorva (installing what it needs) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"

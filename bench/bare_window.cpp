@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // brisko-bare-window: the smallest Qt Widgets program with a window of the
 // game's size, as the baseline that bench/measure.py sets the game's start-up
 // time and memory against. Like the game with its diagnostics enabled, it

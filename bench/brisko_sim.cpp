@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // brisko-sim: plays computer games headless and reports how fast and how
 // they went.  Usage: brisko-sim [--games N] [--seed S] [--check]
 #include <chrono>

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Measures the real program and prints its figures beside their goals.
 
     bench/measure.py [--build DIR] [--game PATH] [--runs N] [--seconds S]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Four computer seats playing whole games through the real rules, with a
 // window that only keeps state and a die timer that the loop below drives.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game state and every rule of Brisko Qorva.
 //
 // The main window owns one Game and implements Window for it; the rules drive

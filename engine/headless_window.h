@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A window without a screen: it keeps what each control would show and honours
 // the Window contract, so the rules can run headless (simulator, tests).
 // The die timer is a flag; whoever drives the game calls Game::Timer1Timer

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A consistency check of the board between two operations of the game:
 // tables in step with each other, every piece accounted for, and the window
 // showing what the tables say. Tests and the simulator run it after every

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the die's chance comes from. The program uses the C library's
 // generator, seeded once from the clock; tests script exact values and the
 // simulator injects a faster generator.

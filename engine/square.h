@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The 72 squares of the board, plus the board picture, as small values.
 //
 // The rules know a square only by its identity and by its place in the path

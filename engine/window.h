@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the rules ask of the main window, and nothing more.
 //
 // Contract that every implementation honours, because the order of events in

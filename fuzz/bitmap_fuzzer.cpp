@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the bitmap loader as the contents of a picture file.
 // Every input must give a picture, no larger than its bytes can describe, or
 // the one error a user sees for a broken picture; anything else stops the run.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Plays the rules through arbitrary sequences of what a user and the window's
 // timers can do, decoded from the input, and stops at the first event after
 // which the board is inconsistent, or at a drag-over or refused drop that

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes the fuzzers' seed corpora: small BMP files of every depth and coding
 the loader knows, a few broken ones, and event scripts for the rules that start
 games of several kinds and play them. Run it from anywhere; it rewrites

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Configures and builds everything into build/ (Release).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Builds the fuzzers with clang into build-fuzz/ and runs each one for a
 # bounded time (seconds per fuzzer, default 60) on a scratch copy of its seed
 # corpus, so the repository is never written. Prints one line per fuzzer and

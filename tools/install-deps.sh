@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installs the Debian packages that building, playing and testing need, when
 # they are missing. Safe to run again: it installs nothing that is present.
 set -euo pipefail
@@ -10,6 +13,7 @@ packages=(
   xvfb xauth x11-utils imagemagick xdotool python3
   desktop-file-utils appstream dpkg-dev fonts-urw-base35
   clang libclang-rt-14-dev
+  build-essential debhelper lintian reuse
 )
 
 missing=()

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Sourced by the scripts that run the real program on a display of its own.
 #
 # start_private_display <folder> <width>x<height>

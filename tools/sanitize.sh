@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Builds the program and every test with AddressSanitizer (leak checking on)
 # and UndefinedBehaviorSanitizer into build-asan/ and runs the whole suite
 # there. Any finding ends the process with an error, so the test fails.

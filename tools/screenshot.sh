@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Takes the README's screenshot from the real program: starts it under a
 # private Xvfb, lets four computer players play for a while and captures the
 # main window.   Usage: tools/screenshot.sh [out.png] [seconds of play] [scale]

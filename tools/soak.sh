@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # A long unattended run of the real program: four computer players with
 # automatic rolling, game after game, on a private Xvfb.
 #   Usage: tools/soak.sh [minutes]        (default 20; ctest does not run it)

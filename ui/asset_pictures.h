@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The master pictures read from the image folder at start-up, and the pictures
 // compiled into the program. Masters never change; controls show copies.
 #pragma once

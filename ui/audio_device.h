@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound output of the program: SDL's audio and the mixer, opened once for
 // the main window's lifetime. Opening fails with SDL's own text (LoadError).
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whether a BMP file is long enough for the pixels its header promises.
 //
 // Qt's reader allocates the whole picture from the header alone and accepts a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading one bitmap file of the image folder, with the messages a user sees
 // when it is missing or broken.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The square controls of the board and what the rules have set on each: the
 // picture it shows, whether a drag may start from it, and the cursor it shows
 // as a drag source.

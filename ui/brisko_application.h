@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application object: an exception that leaves an event handler is shown
 // in the error box and the program goes on with the next event.
 #pragma once

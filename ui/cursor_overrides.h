@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application-wide cursor, with a drag's cursor on top of it.
 //
 // The rules set the application cursor (busy while the die rolls, the hand

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Dragging pieces with the mouse, inside the main window.
 //
 // A press of the left button on a draggable square starts a drag with that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Builds the controls of the main window's client area from the stored
 // layout, in creation order, each under its own name.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The stored layout of the main window: every control with its name, kind and
 // geometry, in creation order. A control created later lies above one created
 // earlier, which decides who gets the mouse where neighbouring squares overlap.

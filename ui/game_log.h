@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Diagnostic lines about the running program, for tools that watch it from
 // outside (long unattended runs, start-up and timing measurements). Both
 // categories are silent unless enabled, for example with

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A picture control: shows a copy of a picture at its top-left corner, takes
 // the picture's size when it auto-sizes, and when transparent leaves out every
 // pixel of the picture's bottom-left colour so that what lies below shows.

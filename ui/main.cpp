@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Program entry: the application, then the four forms in their order, then
 // the event loop. Whatever goes wrong, the exit code is 0.
 #include <QGuiApplication>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One sound of the program over SDL2_mixer. Effects each play on a mixer
 // channel of their own; music uses the mixer's single music stream.
 //

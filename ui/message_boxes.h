@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's two message boxes. Both carry the program's title as their
 // caption, one OK button, and show their text as plain text.
 #pragma once

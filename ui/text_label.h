@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A label that sizes itself to its text, always as plain text (player names
 // are typed by users and must never be read as markup), and reports clicks.
 // Given a room, it grows no wider than that and cuts a longer text short

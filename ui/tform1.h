@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window: the board at the left, the side bar at the right, the menu
 // above. It owns the game and is the rules' window onto the screen, the
 // speakers and the dialogs.

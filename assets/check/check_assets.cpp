@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Checks the generated assets against what the program relies on: sizes that
 // fix the window's layout, the one-colour backgrounds that transparency
 // removes, die faces with the right number of pips, the board's holes under

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Where the window places its squares and side-bar controls, in window pixels
 // at 96 dpi. The pictures are drawn to fit these places exactly, so the tables

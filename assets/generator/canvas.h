@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Helpers shared by all pictures: every picture is painted in logical pixels
 // (the 96-dpi pixel sizes of the window) through a QPainter scaled by the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Die faces. A die lies in a well of a side-bar panel, so its corners are
 // painted with the panel behind them (backdrop, the bar cut at the die's place).

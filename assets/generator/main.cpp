@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws every picture and synthesises every sound of Brisko Qorva into the
 // folder given on the command line. Run at build time on the offscreen platform.
 

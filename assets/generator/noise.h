@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Deterministic noise for textures and sounds: the same numbers on every run
 // and every machine, so the generated files are reproducible byte for byte.

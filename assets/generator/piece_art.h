@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Pieces, turn markers and the empty pictures: the pictures the window shows
 // transparently, each on a flat key-coloured background.

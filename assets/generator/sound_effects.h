@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The three effect sounds, synthesised: noise bursts shaped by filters, and
 // struck wood modelled as a handful of decaying resonances.

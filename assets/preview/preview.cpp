@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Puts the generated pictures together as the main window shows them, with a
 // few pieces on the board and the side-bar texts, so the art can be judged as
 // a whole: brisko_asset_preview <asset folder> <out.png> [scale]

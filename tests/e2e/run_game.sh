@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Runs the real program on a private X server and checks what a player sees:
 #   run_game.sh <case> <path of brisko-qorva>
 # Start-up failures spoil a copy of the program's folder, answer the error box

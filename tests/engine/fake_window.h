@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Test doubles for the rules: a window that keeps state and logs the calls
 // whose order matters, a die that rolls what the test says, and a fixture
 // that sets up positions the way play would leave them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole games with every kind of seat and every kind of interference, checking
 // the board's consistency after each step.
 #include <vector>

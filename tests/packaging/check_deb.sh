@@ -1,50 +1,126 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a finished build tree, checks its contents
-# and dependencies, unpacks it into a throw-away root and validates and starts
-# what it installed.   Usage: check_deb.sh <build-dir>
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Builds the Debian package the way a maintainer does (dpkg-buildpackage, from
+# a clean copy of the files git knows, so nothing lands in the repository or
+# beside it), then judges it: reuse lint on the source, the package's
+# contents and dependencies, lintian --pedantic on the .deb and the .changes,
+# the desktop entry's and AppStream data's validators, and finally installs
+# it for real, runs the autopkgtest that starts the game from its menu entry,
+# and removes it again, also when something failed.
+#   Usage: check_deb.sh <source-dir>     (needs root, or sudo without password)
 set -euo pipefail
-build=$(readlink -f "$1")
+started=$SECONDS
+src=$(readlink -f "$1")
+app_id=io.github.brisko_qorva.brisko_qorva
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo -n"
+apt=($sudo apt-get -o DPkg::Lock::Timeout=300 -y -qq)
+
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+installed=""
+cleanup() {
+  if [ -n "$installed" ]; then
+    "${apt[@]}" purge brisko-qorva >"$work/purge.log" 2>&1 \
+      || { echo "could not remove the package again:"; cat "$work/purge.log"; }
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# A stopped run (CTest's timeout, Ctrl+C) still removes the package.
+trap 'exit 1' TERM INT
 
-(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
-deb=$(ls "$work"/out/*.deb)
-fail() { echo "FAIL: $*"; exit 1; }
+say() { echo "[$((SECONDS - started)) s] $*"; }
+fail() { echo "FAIL after $((SECONDS - started)) s: $*"; exit 1; }
 
+for tool in dpkg-buildpackage lintian reuse appstreamcli desktop-file-validate git; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (tools/install-deps.sh installs it)"
+done
+if dpkg-query -W -f='${Status}' brisko-qorva 2>/dev/null | grep -q "ok installed"; then
+  fail "brisko-qorva is already installed here; this check installs and removes its own build, so remove it first"
+fi
+
+version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+tree="$work/brisko-qorva-$version"
+mkdir "$tree"
+# The files git tracks or would track, as they are in the working tree; a
+# tracked file deleted but not yet committed is left out.
+while IFS= read -r -d '' file; do
+  if [ -e "$src/$file" ]; then printf '%s\0' "$file"; fi
+done < <(git -C "$src" ls-files -z --cached --others --exclude-standard) \
+  | tar -C "$src" --null -T - -cf - | tar -xf - -C "$tree"
+
+say "reuse lint"
+(cd "$tree" && reuse lint >"$work/reuse.log" 2>&1) || { cat "$work/reuse.log"; fail "reuse lint"; }
+
+# The suite runs every test itself; the package build only has to build.
+say "dpkg-buildpackage -us -uc -b"
+(cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b) \
+  >"$work/build.log" 2>&1 || { tail -60 "$work/build.log"; fail "dpkg-buildpackage"; }
+deb="$work/brisko-qorva_${version}_$arch.deb"
+changes="$work/brisko-qorva_${version}_$arch.changes"
+for file in "$deb" "$changes" "$work/brisko-qorva-dbgsym_${version}_$arch.deb"; do
+  [ -f "$file" ] || fail "the build did not make $(basename "$file"): $(ls "$work")"
+done
+
+say "contents and dependencies"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section: $(dpkg-deb -f "$deb" Section)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libsdl2-mixer-2.0-0 timgm6mb-soundfont fonts-wine; do
   grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Package)" = brisko-qorva ] || fail "package name"
-
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/brisko-qorva ./usr/lib/brisko-qorva/brisko-qorva \
-            ./usr/lib/brisko-qorva/Image/Red.bmp ./usr/lib/brisko-qorva/Image/dice6.bmp \
-            ./usr/lib/brisko-qorva/Sound/hit.WAV ./usr/lib/brisko-qorva/Sound/music.mid \
-            ./usr/share/applications/io.github.brisko_qorva.BriskoQorva.desktop \
-            ./usr/share/metainfo/io.github.brisko_qorva.BriskoQorva.metainfo.xml \
+listing=$(dpkg-deb -c "$deb" | awk '{print $6, $7, $8}')
+paths=$(awk '{print $1}' <<<"$listing")
+for path in ./usr/games/brisko-qorva ./usr/lib/games/brisko-qorva/brisko-qorva \
+            ./usr/share/games/brisko-qorva/Image/Red.bmp ./usr/share/games/brisko-qorva/Image/dice6.bmp \
+            ./usr/share/games/brisko-qorva/Sound/hit.WAV ./usr/share/games/brisko-qorva/Sound/music.mid \
+            ./usr/share/man/man6/brisko-qorva.6.gz \
+            ./usr/share/doc/brisko-qorva/copyright ./usr/share/doc/brisko-qorva/changelog.gz \
+            ./usr/share/applications/$app_id.desktop ./usr/share/metainfo/$app_id.metainfo.xml \
             ./usr/share/icons/hicolor/32x32/apps/brisko-qorva.png \
             ./usr/share/icons/hicolor/256x256/apps/brisko-qorva.png; do
-  grep -qxF "$path" <<<"$contents" || fail "package lacks $path"
+  grep -qxF "$path" <<<"$paths" || fail "the package lacks $path"
 done
+grep -qxF "./usr/lib/games/brisko-qorva/Image -> ../../../share/games/brisko-qorva/Image" <<<"$listing" \
+  || fail "no link from the program's folder to the pictures: $(grep Image <<<"$listing" | head -3)"
+# Nothing outside the games layout and the folders every package shares.
+strays=""
+while read -r path; do
+  case "$path" in
+    ./ | ./usr/ | ./usr/lib/ | ./usr/lib/games/ | ./usr/share/ | ./usr/share/games/ | \
+    ./usr/share/man/ | ./usr/share/doc/ | ./usr/share/icons/) ;;
+    ./usr/games/* | ./usr/lib/games/brisko-qorva/* | ./usr/share/games/brisko-qorva/* | \
+    ./usr/share/man/man6/* | ./usr/share/doc/brisko-qorva/* | ./usr/share/applications/* | \
+    ./usr/share/metainfo/* | ./usr/share/icons/hicolor/*) ;;
+    *) strays+=" $path" ;;
+  esac
+done <<<"$paths"
+[ -z "$strays" ] || fail "files outside the games layout:$strays"
 
+say "lintian --pedantic"
+lintian --pedantic --fail-on error,warning "$deb" "$changes" >"$work/lintian.log" 2>&1 \
+  || { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
+cat "$work/lintian.log"
+
+say "desktop entry and AppStream data"
 root="$work/root"
 dpkg -x "$deb" "$root"
-desktop="$root/usr/share/applications/io.github.brisko_qorva.BriskoQorva.desktop"
-desktop-file-validate "$desktop" || fail "desktop entry does not validate"
-grep -qx 'Path=/usr/lib/brisko-qorva' "$desktop" || fail "desktop entry Path: $(grep Path= "$desktop")"
-appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.brisko_qorva.BriskoQorva.metainfo.xml" >/dev/null \
-  || fail "metainfo does not validate"
+desktop="$root/usr/share/applications/$app_id.desktop"
+desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
+grep -qx 'Exec=/usr/games/brisko-qorva' "$desktop" || fail "desktop entry: $(grep Exec= "$desktop")"
+appstream=$(appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" 2>&1) \
+  || fail "the AppStream data does not validate: $appstream"
+[ "$appstream" = "✔ Validation was successful." ] || fail "AppStream remarks: $appstream"
 
-# The installed command starts the game from its program folder, wherever it
-# is called from: after two seconds it still runs and has reported nothing.
-mkdir -m 700 "$work/runtime"
-(cd / && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work/runtime" \
-   exec "$root/usr/bin/brisko-qorva" 2>"$work/game.err") &
-game=$!
-sleep 2
-kill -0 "$game" 2>/dev/null || fail "the installed game did not keep running: $(cat "$work/game.err")"
-kill "$game"; wait "$game" 2>/dev/null || true
-[ ! -s "$work/game.err" ] || fail "the installed game reported: $(cat "$work/game.err")"
+say "installing the package and starting the game from its menu entry"
+installed=yes
+"${apt[@]}" install "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "installing the package"; }
+"$tree/debian/tests/start-game" || fail "the installed game"
+"${apt[@]}" purge brisko-qorva >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; fail "removing the package"; }
+installed=""
+[ ! -e /usr/games/brisko-qorva ] || fail "/usr/games/brisko-qorva is still there after the package's removal"
 
-echo "package $(basename "$deb") checked"
+say "package $(basename "$deb") checked"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Bitmap files as they turn up broken in the image folder: each is refused
 // with the message a user reads, and none makes the loader fill memory that
 // the file cannot supply. Well-formed bitmaps of every stored kind load, and

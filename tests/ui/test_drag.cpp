@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Dragging pieces with the real mouse events on the real window: legal drops
 // move, refused ones change nothing, and the cursor says which is which.
 #include <QtTest>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole game between two persons, played on the real window with nothing
 // but mouse clicks on the roll button and drags of the pieces.
 #include <QToolButton>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The diagnostic lines that watching tools read: silent by default; when
 // enabled, one line per new game, roll start, roll result and win, carrying
 // the right colour, face and counts.

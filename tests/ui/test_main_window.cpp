@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as built: caption, size, menu, the controls at their stored
 // places, which square gets the mouse where squares overlap, timers, fonts.
 #include <QAction>

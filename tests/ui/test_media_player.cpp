@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound players, heard through SDL's silent device: what the mixer sends
 // out is watched sample by sample (Mix_SetPostMix), so a test can tell a sound
 // that resumed from one that restarted.

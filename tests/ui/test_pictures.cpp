@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pictures: reading the bitmap files with the messages a user sees when one is
 // missing or broken, the see-through squares, and controls taking the size of
 // the picture they show.

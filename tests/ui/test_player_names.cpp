@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Player names hold whatever a player types: markup, ampersands, tabs,
 // right-to-left script, combining marks, emoji, a thousand characters, or
 // nothing. Each stands as typed on the name labels, in the congratulation and

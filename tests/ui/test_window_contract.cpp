@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the rules rely on from the real window: the check box runs its handler
 // on every change, a running die timer is not restarted, the roll button's
 // Alt+R, the cursors of a roll, the sounds, the message boxes, and errors in

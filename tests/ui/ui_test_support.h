@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helpers for driving the real main window in tests: starting games from
 // code, putting pieces where a test wants them, driving the mouse in client
 // coordinates, and answering the message boxes the program opens.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Ending the program from a dialog: every modal loop and the main message
 // loop return, and the program exits normally with code 0.
 //

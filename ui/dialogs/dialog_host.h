@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the dialogs need of the main window: the game state they write, the
 // music player and the roll controls. The main window implements it; tests
 // use a small fake.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The common frame of the program's dialogs: a fixed client size that the
 // user cannot resize, a close button but no minimise or maximise button, the
 // dialog font (Tahoma, 11 pixels), and no default or cancel button.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's one kind of message: the text as it stands (never markup, it
 // may carry a player's name), no icon, a single OK button, the program's name
 // as caption, centred on the screen. Returns when the box is closed.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The new-game dialog: which colours play, each player's name and whether a
 // seat is a person's or the computer's. It is also the program's first screen,
 // and leaving it then without a choice ends the program.

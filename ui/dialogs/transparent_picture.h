@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pictures drawn the way a transparent image control draws its bitmap: every
 // pixel of the bottom-left pixel's colour is left out, so what lies below
 // shows through.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A main window without a screen for the dialogs: it owns a real game on a
 // headless window, records what the dialogs ask of the music player and the
 // roll controls, and routes the engine's messages and new-game requests to

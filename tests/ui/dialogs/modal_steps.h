@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Acting inside a modal loop: a dialog's exec() does not return until it is
 // closed, so a test schedules what the player does before it opens the
 // dialog. Each step runs once the expected window is the active modal one.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The About box: its texts, the address label that opens exactly the address
 // it shows and leaves the box open, and OK.
 #include <QLabel>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The new-game dialog as a player meets it: what it shows, what each way of
 // leaving it does at the first showing and later, the two-player check, and
 // how it copes with a game that goes on behind it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help text, character for character, and the plain message box that
 // shows it and every other message of the program.
 #include <QAbstractButton>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Options dialog: it opens showing the switches in force, its OK stores
 // both and plays or stops the music every time, and nothing else changes them.
 #include <QCheckBox>

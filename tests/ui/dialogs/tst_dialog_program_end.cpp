@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Ending the program from the new-game dialog with the real ending, inside a
 // running program: the dialog's own loop and the program's loop both return.
 #include <QPushButton>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Leaving out a picture's background the way a transparent image control
 // does: the bottom-left pixel's colour, wherever it occurs, and nothing else.
 #include <QtTest>
