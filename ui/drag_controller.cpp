@@ -11,7 +11,6 @@
 #include "image_control.h"
 
 namespace brisko::ui {
-namespace {
 
 Qt::CursorShape ShapeOf(brisko::DragCursor cursor) {
   switch (cursor) {
@@ -21,8 +20,6 @@ Qt::CursorShape ShapeOf(brisko::DragCursor cursor) {
   }
   return Qt::DragMoveCursor;
 }
-
-}  // namespace
 
 DragController::DragController(QWidget* client, BoardSquares& squares, brisko::Game& game,
                                CursorOverrides& cursors)
