@@ -44,9 +44,11 @@ KeyboardPlay::KeyboardPlay(QWidget* client, BoardSquares& squares, brisko::Game&
 
 void KeyboardPlay::JoinFocusChain(QWidget* before) {
   // Tab only: a mouse click on the board must not take the focus, or the mark
-  // would appear under the pointer.
+  // would appear under the pointer. The board stands before `before` in the
+  // chain, as it was created first; it gives the first focus away (see the
+  // filter), so in the tab cycle it comes right after `before`.
+  before_ = before;
   board_->setFocusPolicy(Qt::TabFocus);
-  QWidget::setTabOrder(before, board_);
 }
 
 bool KeyboardPlay::MarkShown() const { return mark_->isVisible(); }
@@ -56,7 +58,20 @@ bool KeyboardPlay::eventFilter(QObject* watched, QEvent* event) {
   if (widget == board_) {
     if (event->type() == QEvent::FocusIn) {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) keyboardUsed_ = true;
+      if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        keyboardUsed_ = true;
+      } else if (!keyboardUsed_) {
+        // Qt hands the focus to the first control of the chain that takes it
+        // when the window opens or a focused control is disabled. Until the
+        // player comes to the board by keyboard that stays the roll box's
+        // place, so the board gives it up.
+        if (before_ != nullptr && before_->isEnabled() && before_->isVisible()) {
+          before_->setFocus(reason);
+        } else {
+          board_->clearFocus();
+        }
+        return false;
+      }
       if (current_ == Square::None) {
         current_ = TrackSquare(1);
         JumpToPiece(Qt::Key_Home);

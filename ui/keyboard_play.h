@@ -43,7 +43,8 @@ class KeyboardPlay : public QObject {
  public:
   KeyboardPlay(QWidget* client, BoardSquares& squares, brisko::Game& game, const DragController& mouse);
 
-  // The board takes the tab focus right after `before` in the window's chain.
+  // The board takes the tab focus right after `before` in the window's tab
+  // cycle; `before` keeps the first focus when the window opens.
   void JoinFocusChain(QWidget* before);
 
   Square Current() const { return current_; }
@@ -79,6 +80,7 @@ class KeyboardPlay : public QObject {
 
   QWidget* client_;
   QWidget* board_;
+  QWidget* before_ = nullptr;
   BoardSquares& squares_;
   brisko::Game& game_;
   const DragController& mouse_;
