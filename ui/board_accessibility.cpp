@@ -157,8 +157,8 @@ void BoardAccessibility::DieShown(int player, int face, bool settled) {
 }
 
 void BoardAccessibility::TurnMarkerShown(int player, bool visible) {
-  if (!visible || player == turnShown_) return;
-  turnShown_ = player;
+  // The rules show the marker once each time the turn passes.
+  if (!visible) return;
   squares_.Control(Square::BackGround)->setAccessibleDescription(QStringLiteral("%1's turn").arg(Colour(player)));
   Tell(QStringLiteral("%1's turn.").arg(Colour(player)));
 }
@@ -172,7 +172,6 @@ void BoardAccessibility::LabelShown(int label) {
 }
 
 void BoardAccessibility::NewGame() {
-  turnShown_ = -1;
   newGame_ = true;
   Schedule();
 }

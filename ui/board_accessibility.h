@@ -80,7 +80,6 @@ class BoardAccessibility : public QObject {
   // What each square showed when the news was last told, to tell a move from
   // the squares that changed.
   std::array<Picture, kSquareCount> told_{};
-  int turnShown_ = -1;
   bool newGame_ = false;
   bool scheduled_ = false;
   // The square whose description tells about a lifted piece.
