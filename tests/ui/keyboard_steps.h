@@ -25,8 +25,11 @@ using ArrowMap = std::array<std::array<Square, 4>, kSquareCount>;
 
 // A key as the window system delivers it: to the window, where shortcuts
 // such as Alt+R are tried before the focused control sees it.
+// The board hands its focus on to a square from the event loop, which runs
+// here as it would between two real key presses.
 inline void Key(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::keyClick(form.windowHandle(), key, modifiers);
+  QCoreApplication::processEvents();
 }
 
 // Tabs from the roll box onto the board.
