@@ -76,6 +76,7 @@ class Bus:
             if event.type.startswith("object:state-changed:focused") and event.detail1:
                 self.focused = event.source
                 self.focus_count += 1
+                if os.environ.get("A11Y_TRACE"): log("focus:", event.source.name)
             elif event.type.startswith("object:state-changed:showing") and event.detail1 and \
                     event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
                 self.news.append(event.source.name)
@@ -91,7 +92,7 @@ class Bus:
                 context.iteration(False)
             if time.monotonic() >= deadline:
                 return
-            time.sleep(0.02)
+            time.sleep(0.005)
 
     def wait(self, condition, seconds, what):
         deadline = time.monotonic() + seconds
@@ -100,12 +101,13 @@ class Bus:
             result = condition()
             if result:
                 return result
-            time.sleep(0.02)
+            time.sleep(0.005)
         raise Failure("waited %ss for %s" % (seconds, what))
 
 
 def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "30"] + list(keys), check=True)
+    if os.environ.get("A11Y_TRACE"): log("keys:", *keys)
+    subprocess.run(["xdotool", "key", "--delay", "20"] + list(keys), check=True)
 
 
 def stderr_lines():
@@ -243,18 +245,55 @@ def focused_place(bus):
     return place_of(bus.focused)
 
 
+# Where each arrow key went from each square, as far as the walks so far
+# have heard it: the player learns the board and later goes straight.
+LEARNT = {}
+ARROWS = ["Left", "Right", "Up", "Down"]
+
+
 def press_and_wait_focus(bus, key_name):
-    before = bus.focus_count
+    before, here = bus.focus_count, focused_place(bus)
     key(key_name)
     try:
         bus.wait(lambda: bus.focus_count > before, 1.5, "the focus to move")
     except Failure:
         pass  # the board's edge: the focus stays
+    if key_name in ARROWS and here:
+        LEARNT[(here, key_name)] = focused_place(bus)
+
+
+def learnt_way(here, target):
+    """The shortest run of arrow keys over the learnt moves, or None."""
+    came = {here: None}
+    queue = [here]
+    while queue:
+        at = queue.pop(0)
+        if at == target:
+            keys = []
+            while came[at] is not None:
+                at, key_name = came[at]
+                keys.insert(0, key_name)
+            return keys
+        for key_name in ARROWS:
+            to = LEARNT.get((at, key_name))
+            if to is not None and to not in came:
+                came[to] = (at, key_name)
+                queue.append(to)
+    return None
 
 
 def walk_to(bus, board, target):
     """The arrow keys towards a square, reading where the focus went after
-    each, as a player listening to the reader does."""
+    each, as a player listening to the reader does; over squares already
+    learnt, all the keys at once."""
+    known = learnt_way(focused_place(bus), target)
+    if known:
+        key(*known)
+        try:
+            bus.wait(lambda: focused_place(bus) == target, 3, "the focus on " + target)
+            return
+        except Failure:
+            pass
     for _ in range(40):
         here = focused_place(bus)
         if here == target:
@@ -278,6 +317,18 @@ def walk_to(bus, board, target):
     check(focused_place(bus) == target, "the arrows did not reach %s (at %s)" % (target, focused_place(bus)))
 
 
+def roll_by_keys(bus, board):
+    """Alt+R. Qt's menu bar may take the Alt key's release for itself and
+    take the focus (the reader says "New Game"); Escape gives it back to the
+    board, as a player would do."""
+    key("alt+r")
+    bus.pump(0.2)
+    if focused_place(bus) not in board.squares:
+        log("Alt+R left the focus on", bus.focused.name if bus.focused else None, "- Escape")
+        key("Escape")
+        bus.wait(lambda: focused_place(bus) in board.squares, 5, "the focus back on the board")
+
+
 def description(bus):
     return bus.focused.description if bus.focused is not None else ""
 
@@ -299,13 +350,11 @@ def move_by_keys(bus, board, colour, face, first_move):
             target = route[cell] if cell < len(route) else None
         if target is None or contents[target] == wanted:
             continue
-        # To the piece by Home and Page Down, which visit the colour's pieces.
-        press_and_wait_focus(bus, "Home")
-        for _ in range(5):
-            if focused_place(bus) == piece:
-                break
-            press_and_wait_focus(bus, "Next")
-        check(focused_place(bus) == piece, "Page Down never reached %s" % piece)
+        # To the piece by Home and Page Down, which visit the colour's pieces
+        # from the yard along its way.
+        if focused_place(bus) != piece:
+            key(*(["Home"] + ["Next"] * board.pieces_of(colour, contents).index(piece)))
+            bus.wait(lambda: focused_place(bus) == piece, 3, "Home and Page Down to reach " + piece)
         key("space")
         holding = "Holding the %s from %s: " % (wanted, piece)
         bus.wait(lambda: description(bus) == holding + "it stays where it is", 5,
@@ -374,7 +423,7 @@ def keyboard_game(bus, app):
             # No move: the turn passed.
             if not auto:
                 if rolls < 4:
-                    key("alt+r")
+                    roll_by_keys(bus, board)
                 else:
                     # The rest of the game rolls by itself: the box ticked
                     # with Space, reached from the board with Shift+Tab.
@@ -388,7 +437,7 @@ def keyboard_game(bus, app):
         seen = move_by_keys(bus, board, colour, face, moves == 0)
         moves += 1
         if latest("win colour=") is None and not auto:
-            key("alt+r")
+            roll_by_keys(bus, board)
     win = latest("win colour=")
     log(win)
     check(" home=4 track=0 yard=0 shown=4" in win, win)
