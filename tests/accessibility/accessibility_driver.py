@@ -464,29 +464,56 @@ def orca_speech():
         return [line.split("SPEECH OUTPUT: ", 1)[1] for line in f if "SPEECH OUTPUT: " in line]
 
 
+def said(since, words, seconds, bus):
+    """Waits for Orca's log to hold a phrase with `words` after line `since`;
+    Orca works through its events at its own pace. Orca writes its log
+    through a buffer, so a Shift key now and then (which the game ignores
+    and Orca logs at length) pushes the phrase out."""
+    deadline = time.monotonic() + seconds
+    while not any(words in line for line in orca_speech()[since:]):
+        check(time.monotonic() < deadline, "waited %ss for Orca to say %r" % (seconds, words))
+        bus.pump(0.5)
+        key("shift")
+    line = [line for line in orca_speech()[since:] if words in line][0]
+    log("Orca said:", line.strip())
+    return line
+
+
 def orca(bus, app):
     new_game_by_keys(bus, app)
     board = Board(app)
+    # Orca works through the events behind the program; it has caught up
+    # when, after naming the dialog, it names the main window again. A
+    # player would not press keys before that either.
+    said(0, "Game Choose... dialog", 40, bus)
+    dialog = max(i for i, line in enumerate(orca_speech()) if "Game Choose... dialog" in line)
+    said(dialog + 1, "Brisko Qorva v1.0 frame", 40, bus)
+    bus.pump(0.5)
     spoken = len(orca_speech())
     key("Tab")
     bus.wait(lambda: focused_place(bus) in board.squares, 5, "the focus on a square after Tab")
     first = bus.focused.name
-    bus.wait(lambda: any(first in line for line in orca_speech()[spoken:]), 10,
-             "Orca to say %r" % first)
-    log("Orca said:", [line for line in orca_speech()[spoken:] if first in line][0])
+    said(spoken, first, 40, bus)
     # An arrow key: Orca names the next square.
     spoken = len(orca_speech())
     press_and_wait_focus(bus, "Up")
     second = bus.focused.name
     check(second != first, "Up did not move the focus")
-    bus.wait(lambda: any(second in line for line in orca_speech()[spoken:]), 10,
-             "Orca to say %r" % second)
-    # A die settling: Orca speaks the news.
-    rolls = lambda: [m for m in (re.search(r"\w+ rolled \d\.", n) for n in bus.news) if m]
-    rolled = bus.wait(lambda: rolls() and rolls()[0], 20, "the first roll's news")
-    bus.wait(lambda: any(rolled.group(0) in line for line in orca_speech()), 10,
-             "Orca to say %r" % rolled.group(0))
-    log("Orca said the roll:", [line for line in orca_speech() if rolled.group(0) in line][0])
+    said(spoken, second, 40, bus)
+    # A die settling: Orca speaks the news, wherever the focus is. The first
+    # roll came by itself with the new game; Alt+R rolls the next.
+    bus.wait(lambda: any(" rolled " in n for n in bus.news), 20, "the first roll's news")
+    last = [n for n in bus.news if " rolled " in n][-1]
+    seen = len(bus.news)
+    if "turn." not in last:
+        # The first roll left a move to make.
+        rolled = re.match(r"(\w+) rolled (\d)\.", last)
+        seen = move_by_keys(bus, board, rolled.group(1), int(rolled.group(2)), False)
+    spoken = len(orca_speech())
+    roll_by_keys(bus, board)
+    rolled = re.search(r"\w+ rolled \d\.", wait_news(bus, seen, 20))
+    check(rolled is not None, "the roll's news was %r" % bus.news[seen])
+    said(spoken, rolled.group(0), 40, bus)
 
 
 def main():

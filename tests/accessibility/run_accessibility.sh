@@ -122,7 +122,7 @@ if [ "$case_name" = orca ]; then
   mkdir -p "$work/orca-prefs"
   orca --disable speech --user-prefs "$work/orca-prefs" --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
   pids+=($!)
-  orca_ready() { grep -aq "SPEECH OUTPUT" "$work/orca.log" 2>/dev/null || grep -aq "Orca is now running\|ORCA: Ready\|Welcome to Orca" "$work/orca.log" 2>/dev/null; }
+  orca_ready() { grep -aq "ORCA: Startup complete" "$work/orca.log" 2>/dev/null; }
   wait_for 30 orca_ready || fail "Orca did not start"
 fi
 
