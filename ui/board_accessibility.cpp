@@ -12,7 +12,6 @@
 #include "board_squares.h"
 #include "form1_controls.h"
 #include "form1_layout.h"
-#include "game.h"
 #include "image_control.h"
 #include "keyboard_play.h"
 #include "text_label.h"
@@ -42,7 +41,7 @@ int PieceColour(Picture picture) {
 }
 
 // An image control as a screen reader should see it: the board's pictures
-// are graphics, the squares and the board take the keyboard focus, and the
+// are graphics, the squares take the keyboard focus, and the
 // news object is a notification, which a screen reader speaks when it shows.
 class PictureAccessible : public QAccessibleWidget {
  public:
@@ -71,8 +70,7 @@ QAccessibleInterface* PictureFactory(const QString& className, QObject* object) 
   const QString name = widget->objectName();
   if (name == QLatin1String(kNewsName)) return new PictureAccessible(widget, QAccessible::Notification, false);
   const Square square = SquareFromName(name.toStdString());
-  const bool focusable = IsBoardSquare(square) || square == Square::BackGround;
-  return new PictureAccessible(widget, QAccessible::Graphic, focusable);
+  return new PictureAccessible(widget, QAccessible::Graphic, IsBoardSquare(square));
 }
 
 }  // namespace
@@ -99,8 +97,8 @@ QString WithoutMnemonic(const QString& caption) {
 }
 
 BoardAccessibility::BoardAccessibility(QWidget* client, const BoardSquares& squares, const Form1Controls& controls,
-                                       const KeyboardPlay& keyboard, const brisko::Game& game)
-    : QObject(client), client_(client), squares_(squares), controls_(controls), keyboard_(keyboard), game_(game) {
+                                       const KeyboardPlay& keyboard)
+    : QObject(client), client_(client), squares_(squares), controls_(controls), keyboard_(keyboard) {
   static const bool installed = [] {
     QAccessible::installFactory(PictureFactory);
     return true;

@@ -27,10 +27,6 @@
 
 class QWidget;
 
-namespace brisko {
-class Game;
-}
-
 namespace brisko::ui {
 
 class BoardSquares;
@@ -48,7 +44,7 @@ class BoardAccessibility : public QObject {
 
  public:
   BoardAccessibility(QWidget* client, const BoardSquares& squares, const Form1Controls& controls,
-                     const KeyboardPlay& keyboard, const brisko::Game& game);
+                     const KeyboardPlay& keyboard);
 
   // The window reports what it has just shown.
   void SquareShown(Square square);
@@ -75,7 +71,6 @@ class BoardAccessibility : public QObject {
   const BoardSquares& squares_;
   const Form1Controls& controls_;
   const KeyboardPlay& keyboard_;
-  const brisko::Game& game_;
   QWidget* news_;
   // What each square showed when the news was last told, to tell a move from
   // the squares that changed.

@@ -29,8 +29,6 @@ FocusMark::Look LookOf(Qt::CursorShape feedback) {
 
 KeyboardPlay::KeyboardPlay(QWidget* client, BoardSquares& squares, brisko::Game& game, const DragController& mouse)
     : QObject(client),
-      client_(client),
-      board_(squares.Control(Square::BackGround)),
       squares_(squares),
       game_(game),
       mouse_(mouse),
@@ -39,46 +37,29 @@ KeyboardPlay::KeyboardPlay(QWidget* client, BoardSquares& squares, brisko::Game&
   // square's events first and can put a lifted piece back before a mouse
   // drag begins.
   for (int id = 1; id <= 72; ++id) squares_.Control(static_cast<Square>(id))->installEventFilter(this);
-  board_->installEventFilter(this);
 }
 
 void KeyboardPlay::JoinFocusChain(QWidget* before) {
-  // Tab only: a mouse click on the board must not take the focus, or the mark
-  // would appear under the pointer. The board stands before `before` in the
-  // chain, as it was created first; it gives the first focus away (see the
-  // filter), so in the tab cycle it comes right after `before`.
+  // The board itself never takes the focus, so nothing changes for the mouse
+  // or for the window's first focus; Tab on `before` leads onto it instead.
   before_ = before;
-  board_->setFocusPolicy(Qt::TabFocus);
+  before_->installEventFilter(this);
 }
 
 bool KeyboardPlay::MarkShown() const { return mark_->isVisible(); }
 
 bool KeyboardPlay::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget == board_) {
-    if (event->type() == QEvent::FocusIn) {
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-        keyboardUsed_ = true;
-      } else if (!keyboardUsed_) {
-        // Qt hands the focus to the first control of the chain that takes it
-        // when the window opens or a focused control is disabled. Until the
-        // player comes to the board by keyboard that stays the roll box's
-        // place, so the board gives it up.
-        if (before_ != nullptr && before_->isEnabled() && before_->isVisible()) {
-          before_->setFocus(reason);
-        } else {
-          board_->clearFocus();
-        }
-        return false;
-      }
-      if (current_ == Square::None) {
-        current_ = TrackSquare(1);
-        JumpToPiece(Qt::Key_Home);
-      }
-      FocusSquare(current_);
-    }
-    return false;
+  if (widget == before_) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
+    const bool backtab = key->key() == Qt::Key_Backtab;
+    if (!tab && !backtab) return false;
+    // The board and the box are the window's two stops, so both ways lead
+    // onto the board.
+    EnterBoard();
+    return true;
   }
   const Square square = squares_.SquareOf(widget);
   switch (event->type()) {
@@ -111,8 +92,8 @@ bool KeyboardPlay::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool KeyboardPlay::KeyPress(int key, Qt::KeyboardModifiers modifiers) {
-  if ((modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier && key == Qt::Key_Backtab) {
-    LeaveBoard(false);
+  if (key == Qt::Key_Backtab) {
+    LeaveBoard();
     return true;
   }
   if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
@@ -138,10 +119,19 @@ bool KeyboardPlay::KeyPress(int key, Qt::KeyboardModifiers modifiers) {
       if (!Lifting()) return false;
       Cancel();
       return true;
-    case Qt::Key_Tab: LeaveBoard(true); return true;
-    case Qt::Key_Backtab: LeaveBoard(false); return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: LeaveBoard(); return true;
     default: return false;
   }
+}
+
+void KeyboardPlay::EnterBoard() {
+  keyboardUsed_ = true;
+  if (current_ == Square::None) {
+    current_ = TrackSquare(1);
+    JumpToPiece(Qt::Key_Home);
+  }
+  FocusSquare(current_);
 }
 
 void KeyboardPlay::FocusSquare(Square square) {
@@ -208,19 +198,8 @@ void KeyboardPlay::JumpToPiece(int key) {
   FocusSquare(target);
 }
 
-void KeyboardPlay::LeaveBoard(bool forward) {
-  // The next control of the chain that takes the tab focus, seen from the
-  // board's own place in it; the squares themselves never do.
-  QWidget* widget = board_;
-  for (;;) {
-    widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
-    if (widget == nullptr || widget == board_) return;
-    if (widget->window() != board_->window() || squares_.SquareOf(widget) != Square::None) continue;
-    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()) {
-      widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-      return;
-    }
-  }
+void KeyboardPlay::LeaveBoard() {
+  if (before_ != nullptr && before_->isEnabled() && before_->isVisible()) before_->setFocus(Qt::TabFocusReason);
 }
 
 void KeyboardPlay::Lift() {

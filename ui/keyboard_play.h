@@ -11,7 +11,7 @@
 //   Page Down / Up     the next / previous piece of the colour on turn
 //   Space or Return    lift the piece on the square, or drop the lifted one
 //   Escape             put the lifted piece back
-//   Tab / Shift+Tab    leave the board
+//   Tab / Shift+Tab    leave the board for the box before it, and back
 // Lifting is a mouse press on the square: it needs a square a drag may start
 // from. While a piece is lifted the rules' drag-over test runs for every
 // square the mark reaches and the mark shows what the cursor would. The drop
@@ -43,8 +43,9 @@ class KeyboardPlay : public QObject {
  public:
   KeyboardPlay(QWidget* client, BoardSquares& squares, brisko::Game& game, const DragController& mouse);
 
-  // The board takes the tab focus right after `before` in the window's tab
-  // cycle; `before` keeps the first focus when the window opens.
+  // The board comes after `before` in the tab order: Tab (or Shift+Tab) on
+  // `before` goes to the board's square, and from the board back. `before`
+  // keeps the window's first focus.
   void JoinFocusChain(QWidget* before);
 
   Square Current() const { return current_; }
@@ -72,14 +73,13 @@ class KeyboardPlay : public QObject {
   void FocusSquare(Square square);
   void Step(int dx, int dy);
   void JumpToPiece(int key);
-  void LeaveBoard(bool forward);
+  void EnterBoard();
+  void LeaveBoard();
   void Lift();
   void Drop();
   void TestDrop();
   void ShowMark();
 
-  QWidget* client_;
-  QWidget* board_;
   QWidget* before_ = nullptr;
   BoardSquares& squares_;
   brisko::Game& game_;

@@ -41,7 +41,7 @@ TForm1::TForm1(const QString& imageFolder) {
   drag_ = std::make_unique<DragController>(client_, squares_, *game_, cursors_);
   keyboard_ = std::make_unique<KeyboardPlay>(client_, squares_, *game_, *drag_);
   keyboard_->JoinFocusChain(controls_.AutoRoll);
-  accessibility_ = std::make_unique<BoardAccessibility>(client_, squares_, controls_, *keyboard_, *game_);
+  accessibility_ = std::make_unique<BoardAccessibility>(client_, squares_, controls_, *keyboard_);
 }
 
 TForm1::~TForm1() {

@@ -322,9 +322,13 @@ def roll_by_keys(bus, board):
     take the focus (the reader says "New Game"); Escape gives it back to the
     board, as a player would do."""
     key("alt+r")
-    bus.pump(0.2)
+    bus.pump(0.3)
+    back_on_board(bus, board)
+
+
+def back_on_board(bus, board):
     if focused_place(bus) not in board.squares:
-        log("Alt+R left the focus on", bus.focused.name if bus.focused else None, "- Escape")
+        log("the focus is on", bus.focused.name if bus.focused else None, "- Escape")
         key("Escape")
         bus.wait(lambda: focused_place(bus) in board.squares, 5, "the focus back on the board")
 
@@ -339,6 +343,7 @@ def wait_news(bus, seen, seconds=20):
 
 
 def move_by_keys(bus, board, colour, face, first_move):
+    back_on_board(bus, board)
     contents = board.contents()
     wanted = colour.lower() + " piece"
     route = way(colour)
