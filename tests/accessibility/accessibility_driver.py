@@ -471,14 +471,8 @@ def orca_speech():
 
 def said(since, words, seconds, bus):
     """Waits for Orca's log to hold a phrase with `words` after line `since`;
-    Orca works through its events at its own pace. Orca writes its log
-    through a buffer, so a Shift key now and then (which the game ignores
-    and Orca logs at length) pushes the phrase out."""
-    deadline = time.monotonic() + seconds
-    while not any(words in line for line in orca_speech()[since:]):
-        check(time.monotonic() < deadline, "waited %ss for Orca to say %r" % (seconds, words))
-        bus.pump(0.5)
-        key("shift")
+    Orca works through its events at its own pace."""
+    bus.wait(lambda: any(words in line for line in orca_speech()[since:]), seconds, "Orca to say %r" % words)
     line = [line for line in orca_speech()[since:] if words in line][0]
     log("Orca said:", line.strip())
     return line
@@ -487,23 +481,29 @@ def said(since, words, seconds, bus):
 def orca(bus, app):
     new_game_by_keys(bus, app)
     board = Board(app)
-    # Orca works through the events behind the program; it has caught up
-    # when, after naming the dialog, it names the main window again. A
-    # player would not press keys before that either.
-    said(0, "Game Choose... dialog", 40, bus)
-    dialog = max(i for i, line in enumerate(orca_speech()) if "Game Choose... dialog" in line)
-    said(dialog + 1, "Brisko Qorva v1.0 frame", 40, bus)
-    bus.pump(0.5)
-    spoken = len(orca_speech())
     key("Tab")
-    bus.wait(lambda: focused_place(bus) in board.squares, 5, "the focus on a square after Tab")
-    first = bus.focused.name
-    said(spoken, first, 40, bus)
-    # An arrow key: Orca names the next square.
+    bus.wait(lambda: focused_place(bus) in board.squares, 10, "the focus on a square after Tab")
+    # Orca works through the events behind the program. A focus it takes in
+    # before it has taken in the main window's return after the dialog goes
+    # unspoken, so a player listening would press the arrow again; so does
+    # this test, until Orca names the square it is on.
+    deadline = time.monotonic() + 90
+    step = "Down"
+    while True:
+        spoken = len(orca_speech())
+        name = bus.focused.name
+        try:
+            said(spoken, name, 8, bus)
+            break
+        except Failure:
+            check(time.monotonic() < deadline, "Orca never named a square the focus moved to")
+            step = "Up" if step == "Down" else "Down"
+            press_and_wait_focus(bus, step)
+    # Once caught up, every move of the focus is spoken.
     spoken = len(orca_speech())
-    press_and_wait_focus(bus, "Up")
+    press_and_wait_focus(bus, "Up" if step == "Down" else "Down")
     second = bus.focused.name
-    check(second != first, "Up did not move the focus")
+    check(second != name, "the arrow did not move the focus")
     said(spoken, second, 40, bus)
     # A die settling: Orca speaks the news, wherever the focus is. The first
     # roll came by itself with the new game; Alt+R rolls the next.

@@ -120,6 +120,13 @@ unset QT_QPA_PLATFORM
 
 if [ "$case_name" = orca ]; then
   mkdir -p "$work/orca-prefs"
+  # Orca writes its debug log through a block buffer; line by line, the test
+  # reads each phrase as soon as it is spoken.
+  cat >"$work/orca-prefs/orca-customizations.py" <<'PY'
+import orca.debug
+if orca.debug.debugFile is not None:
+    orca.debug.debugFile.reconfigure(line_buffering=True)
+PY
   orca --disable speech --user-prefs "$work/orca-prefs" --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
   pids+=($!)
   orca_ready() { grep -aq "ORCA: Startup complete" "$work/orca.log" 2>/dev/null; }
