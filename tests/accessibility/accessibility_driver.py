@@ -111,6 +111,8 @@ def key(*keys):
 
 
 def stderr_lines():
+    if not os.path.exists(STDERR):
+        return []
     with open(STDERR, errors="replace") as f:
         return f.read().splitlines()
 
@@ -523,6 +525,8 @@ def orca(bus, app):
 
 def main():
     bus = Bus()
+    bus.pump(0.2)
+    open(os.path.join(WORK, "listening"), "w").close()
     try:
         app = find_app(bus)
         log("found", app.name)

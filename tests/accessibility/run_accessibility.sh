@@ -133,11 +133,19 @@ PY
   wait_for 30 orca_ready || fail "Orca did not start"
 fi
 
+# The client listens before the program starts: Qt's bridge sends only the
+# events someone has asked for, and learns of a listener that registers while
+# it starts up only by a signal it may not yet be connected to.
+/usr/bin/python3 "$here/accessibility_driver.py" "$case_name" "$work" >"$work/driver.log" 2>&1 &
+driver_pid=$!
+pids+=("$driver_pid")
+wait_for 20 test -e "$work/listening" || fail "the accessibility client did not start"
+
 (cd "$game_dir" && exec "$program" 2>"$work/game.stderr") &
 game_pid=$!
 pids+=("$game_pid")
 
-/usr/bin/python3 "$here/accessibility_driver.py" "$case_name" "$work" >"$work/driver.log" 2>&1
+wait "$driver_pid"
 status=$?
 if [ $status -ne 0 ]; then
   fail "the accessibility client failed (exit $status)"
