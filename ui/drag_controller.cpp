@@ -14,7 +14,6 @@
 #include "image_control.h"
 
 namespace brisko::ui {
-namespace {
 
 Qt::CursorShape ShapeOf(brisko::DragCursor cursor) {
   switch (cursor) {
@@ -24,8 +23,6 @@ Qt::CursorShape ShapeOf(brisko::DragCursor cursor) {
   }
   return Qt::DragMoveCursor;
 }
-
-}  // namespace
 
 DragController::DragController(QWidget* client, BoardSquares& squares, brisko::Game& game,
                                CursorOverrides& cursors)

@@ -19,6 +19,7 @@
 #include <QPoint>
 
 #include "square.h"
+#include "window.h"
 
 class QWidget;
 
@@ -31,6 +32,10 @@ namespace brisko::ui {
 class BoardSquares;
 class CursorOverrides;
 class ImageControl;
+
+// The cursor shape of a drag source's drag cursor; the keyboard shows the
+// same answer with its focus mark.
+Qt::CursorShape ShapeOf(brisko::DragCursor cursor);
 
 class DragController : public QObject {
   Q_OBJECT

@@ -15,10 +15,12 @@
 
 #include "app_font.h"
 #include "audio_device.h"
+#include "board_accessibility.h"
 #include "drag_controller.h"
 #include "form1_layout.h"
 #include "game.h"
 #include "game_log.h"
+#include "keyboard_play.h"
 #include "media_player.h"
 #include "message_boxes.h"
 #include "text_label.h"
@@ -40,6 +42,9 @@ TForm1::TForm1(const QString& imageFolder) {
   game_ = std::make_unique<brisko::Game>(*this);
   pictures_.Load(imageFolder);
   drag_ = std::make_unique<DragController>(client_, squares_, *game_, cursors_);
+  keyboard_ = std::make_unique<KeyboardPlay>(client_, squares_, *game_, *drag_);
+  keyboard_->JoinFocusChain(controls_.AutoRoll);
+  accessibility_ = std::make_unique<BoardAccessibility>(client_, squares_, controls_, *keyboard_);
 }
 
 TForm1::~TForm1() {
@@ -47,6 +52,9 @@ TForm1::~TForm1() {
   delete Form4;
   delete About;
   delete GameChoose;
+  // The readers of the board go before the squares they watch.
+  accessibility_.reset();
+  keyboard_.reset();
 }
 
 void TForm1::LoadWindowDefinition() {
@@ -140,6 +148,7 @@ Picture TForm1::SquarePicture(Square square) const { return squares_.PictureOf(s
 
 void TForm1::ShowSquarePicture(Square square, Picture picture) {
   squares_.Show(square, picture, pictures_.ForSquare(picture));
+  if (accessibility_) accessibility_->SquareShown(square);
 }
 
 void TForm1::SetDragMode(Square square, bool automatic) { squares_.SetDraggable(square, automatic); }
@@ -152,21 +161,27 @@ void TForm1::ShowDieFace(int player, int face) {
   controls_.Dice[player]->SetPicture(pictures_.ForDie(face));
   // Only the fifth tick shows a face while RollFrames is 5 (a turn passing
   // within it shows the blank die).
-  if (face > 0 && game_->RollFrames == 5) {
+  const bool settled = face > 0 && game_->RollFrames == 5;
+  if (settled) {
     qCInfo(lcTiming, "roll-result colour=%s face=%d t=%lld", kColourNames[player], face,
            static_cast<long long>(MonotonicNs()));
   }
+  if (accessibility_) accessibility_->DieShown(player, face, settled);
 }
 
 void TForm1::SetLabelEmphasis(int label, bool boldUnderlined) {
   controls_.Labels[label - 1]->SetEmphasis(boldUnderlined);
+  if (accessibility_) accessibility_->LabelShown(label);
 }
 
 void TForm1::SetLabelCaption(int label, const std::string& caption) {
   controls_.Labels[label - 1]->SetCaption(QString::fromStdString(caption));
 }
 
-void TForm1::SetTurnMarkerVisible(int player, bool visible) { controls_.Markers[player]->setVisible(visible); }
+void TForm1::SetTurnMarkerVisible(int player, bool visible) {
+  controls_.Markers[player]->setVisible(visible);
+  if (accessibility_) accessibility_->TurnMarkerShown(player, visible);
+}
 
 void TForm1::SetSeatVisible(int player, bool visible) {
   controls_.Labels[player]->setVisible(visible);
@@ -228,11 +243,13 @@ void TForm1::StopMusic() { SMusic->Stop(); }
 
 void TForm1::StartGame() {
   qCInfo(lcGame).noquote() << NewGameLine(*game_);
+  if (accessibility_) accessibility_->NewGame();
   game_->StartGame();
 }
 
 void TForm1::ShowMessage(const std::string& text) {
   if (drag_) drag_->Cancel();
+  if (keyboard_) keyboard_->Cancel();
   if (lcGame().isInfoEnabled()) {
     if (const auto line = WinLine(*game_, *this, text)) qCInfo(lcGame).noquote() << *line;
   }
@@ -241,6 +258,7 @@ void TForm1::ShowMessage(const std::string& text) {
 
 void TForm1::ShowNewGameDialog() {
   if (drag_) drag_->Cancel();
+  if (keyboard_) keyboard_->Cancel();
   if (GameChoose != nullptr) GameChoose->ShowModal();
 }
 

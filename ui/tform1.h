@@ -29,7 +29,9 @@ class TForm4;
 namespace brisko::ui {
 
 class AudioDevice;
+class BoardAccessibility;
 class DragController;
+class KeyboardPlay;
 class MediaPlayer;
 
 class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
@@ -78,6 +80,8 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
   const AssetPictures& Pictures() const { return pictures_; }
   const BoardSquares& Squares() const { return squares_; }
   const DragController& Drag() const { return *drag_; }
+  const KeyboardPlay& Keyboard() const { return *keyboard_; }
+  const BoardAccessibility& Accessibility() const { return *accessibility_; }
   MediaPlayer& SoundPlayer(Sound sound) const;
   MediaPlayer& MusicPlayer() const { return *SMusic; }
 
@@ -116,6 +120,8 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
   std::unique_ptr<brisko::Game> game_;
   AssetPictures pictures_;
   std::unique_ptr<DragController> drag_;
+  std::unique_ptr<KeyboardPlay> keyboard_;
+  std::unique_ptr<BoardAccessibility> accessibility_;
 
   TGameChoose* GameChoose = nullptr;
   TAbout* About = nullptr;
