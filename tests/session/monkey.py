@@ -222,9 +222,19 @@ class Monkey:
         r = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=20)
         return r.stdout.strip()
 
+    def windows(self):
+        """Title -> id of every window the window manager shows, in one call:
+        it lists only mapped windows, so a hidden dialog is not there."""
+        r = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True, timeout=20)
+        shown = {}
+        for line in r.stdout.splitlines():
+            parts = line.split(None, 3)
+            if len(parts) == 4:
+                shown.setdefault(parts[3], str(int(parts[0], 16)))
+        return shown
+
     def window(self, title):
-        ids = self.xdo("search", "--onlyvisible", "--name", f"^{re.escape(title)}$").split()
-        return ids[0] if ids else None
+        return self.windows().get(title)
 
     def geometry(self, wid):
         out = self.xdo("getwindowgeometry", "--shell", wid)
@@ -314,7 +324,8 @@ class Monkey:
         else:
             self.key("alt+F4", "close the main window")
 
-    def act_new_game(self, wid, first):
+    def act_new_game(self, wid):
+        first = self.watcher.games == self.games_before
         r = self.rng.random()
         if r < 0.22:
             row = self.rng.randrange(4)
@@ -388,24 +399,23 @@ class Monkey:
             x, y, what = self.board_point()
             self.click(main, x, y + (self.menu_height or 0), f"{what} behind a dialog")
 
+    def focus(self, wid):
+        # Keys go to the window in front, as a player's would; now and then
+        # not, to see that a key to the wrong window does no harm.
+        if self.rng.random() < 0.85:
+            self.xdo("windowactivate", "--sync", wid)
+
     def step(self):
         # The topmost of the program's windows gets the event; message boxes
         # first, as they stand above the dialog that opened them.
-        box = self.window(BOX)
-        if box:
-            return self.act_box(box)
-        new_game = self.window(NEW_GAME)
-        if new_game:
-            return self.act_new_game(new_game, first=self.watcher.games == self.games_before)
-        options = self.window(OPTIONS)
-        if options:
-            return self.act_options(options)
-        about = self.window(ABOUT)
-        if about:
-            return self.act_about(about)
-        main = self.window(MAIN)
-        if main:
-            return self.act_main(main)
+        shown = self.windows()
+        for title, act in ((BOX, self.act_box), (NEW_GAME, self.act_new_game), (OPTIONS, self.act_options),
+                           (ABOUT, self.act_about), (MAIN, self.act_main)):
+            wid = shown.get(title)
+            if wid:
+                if title != MAIN:
+                    self.focus(wid)
+                return act(wid)
         self.note("no window yet")
         time.sleep(0.05)
 
@@ -429,13 +439,19 @@ class Monkey:
                 deadline = time.monotonic() + 30
                 while self.proc.poll() is None and time.monotonic() < deadline:
                     self.watcher.poll()
-                    for title, keys in ((BOX, "Return"), (NEW_GAME, "alt+x"), (OPTIONS, "Escape"),
-                                        (ABOUT, "Escape")):
-                        if self.window(title):
-                            self.key(keys, f"closing {title}")
+                    shown = self.windows()
+                    for title, (x, y) in ((BOX, (None, None)), (NEW_GAME, (271, 175)), (OPTIONS, (182, 28)),
+                                          (ABOUT, (109, 156))):
+                        if title in shown:
+                            if x is None:
+                                self.xdo("windowactivate", "--sync", shown[title])
+                                self.key("Return", "closing a message box")
+                            else:
+                                self.click(shown[title], x, y, f"closing {title}")
                             break
                     else:
-                        if self.window(MAIN):
+                        if MAIN in shown:
+                            self.xdo("windowactivate", "--sync", shown[MAIN])
                             self.key("alt+x", "Exit at the end")
                     time.sleep(0.3)
                 if self.proc.poll() is None:
