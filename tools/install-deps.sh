@@ -10,6 +10,8 @@ packages=(
   xvfb xauth imagemagick xdotool python3
   desktop-file-utils appstream dpkg-dev fonts-urw-base35
   clang libclang-rt-14-dev
+  openbox x11-utils wmctrl pulseaudio pulseaudio-utils python3-numpy
+  weston qt6-wayland dbus at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -4,7 +4,7 @@
 """Finds the game's sounds in a recording of the sound server's output and
 sets them against the moments the program played them.
 
-    sound_check.py <recording.raw> <program stderr> <Sound folder> <music from> <music to>
+    sound_check.py <recording.raw> <program stderr> <Sound folder> <music before> <music after>
 
 The recording is 44.1 kHz stereo s16le from the null sink's monitor. Each
 effect is found by normalised cross-correlation with its own file, so
@@ -12,9 +12,9 @@ overlapping sounds still show. The recording's clock is set against the
 program's by the dice sounds (every roll starts with one); with that one
 offset, every hit and the win's applause must be found at the moment its
 move was made. The music, a MIDI file synthesised at play time, has no
-fixed waveform: it must be heard, with the effects switched off, between
-<music from> and <music to> (program clock, seconds), and the moments
-before it started must be silent.
+fixed waveform: Options' OK switched it on (and the effects off) between
+<music before> and <music after> (the program's clock, seconds); the second
+before must be silent, and the music must be heard from half a second after.
 """
 
 import re
@@ -81,6 +81,8 @@ def events(stderr_path):
             continue
         if "brisko.game: win " in line:
             wins.append(last_result)
+        if "brisko.game: new-game " in line:
+            positions.append((None, None))  # no move leads across a new game
     return rolls, positions, wins
 
 
@@ -89,7 +91,7 @@ def hits(positions):
     16 squares of the position) holds more pieces than at the roll before."""
     found = []
     for (_, before), (moved_at, after) in zip(positions, positions[1:]):
-        if moved_at is None:
+        if moved_at is None or before is None:
             continue
         yard_before, yard_after = before[56:], after[56:]
         for letter in "RBGY":
@@ -100,6 +102,10 @@ def hits(positions):
 
 
 def main():
+    if sys.argv[1] == "--hits":
+        # How many hits the games so far have had.
+        print(len(hits(events(sys.argv[2])[1])))
+        return
     raw_path, stderr_path, sound_dir, music_from, music_to = sys.argv[1:6]
     music_from, music_to = float(music_from), float(music_to)
     rec = np.frombuffer(open(raw_path, "rb").read(), dtype="<i2").astype(np.float64)
@@ -112,60 +118,54 @@ def main():
     rolls, positions, wins = events(stderr_path)
     hit_moments = hits(positions)
     found = {}
-    for name, file in (("dice", "dice.wav"), ("hit", "hit.WAV"), ("clap", "clap.wav")):
+    # The applause by its first 0.3 s: its 2 s are long enough to meet a
+    # glitch of the stream on a busy machine, and its onset alone is
+    # distinctive.
+    for name, file, seconds in (("dice", "dice.wav", None), ("hit", "hit.WAV", None), ("clap", "clap.wav", 0.3)):
         template = load_wav(f"{sound_dir}/{file}")
+        if seconds:
+            template = template[: int(seconds * RATE)]
         corr = correlate(rec, template)
         found[name] = [p / RATE for p in peaks(corr, 0.35, int(0.2 * RATE))]
         print(f"{name}: found {len(found[name])} times in the recording")
 
-    # The recording's clock against the program's: the offset that lines up
-    # the most dice sounds with roll starts.
-    dice = np.array(found["dice"])
-    if len(dice) == 0 or not rolls:
-        raise SystemExit(f"FAIL: no dice sound found ({len(rolls)} rolls were started)")
-    diffs = (dice[:, None] - np.array(rolls)[None, :]).ravel()
-    bins, counts = np.unique(np.round(diffs / 0.02).astype(np.int64), return_counts=True)
-    best = bins[np.argmax(counts)] * 0.02
-    offset = float(np.median(diffs[np.abs(diffs - best) < 0.04]))
+    # The recording's clock against the program's, from the win's applause:
+    # the dice sounds come too regularly (a roll while one plays lets it play
+    # on, so most start two rolls apart) to fix it on their own.
+    recorded_wins = [w for w in wins if w is not None and w < music_from]
+    if not recorded_wins or len(found["clap"]) != len(recorded_wins):
+        raise SystemExit(f"FAIL: {len(recorded_wins)} wins, but the applause was found {len(found['clap'])} times")
+    offset = found["clap"][0] - recorded_wins[0]
 
-    def matched(offset, moments, sounds):
-        return sum(1 for m in moments if np.any(np.abs(sounds - (m + offset)) < TOLERANCE))
+    def missing(moments, sounds):
+        return [round(m, 3) for m in moments if not np.any(np.abs(np.array(sounds) - (m + offset)) < TOLERANCE)]
 
     # A roll while the dice sound still plays lets it play on rather than
     # start it again: a fresh dice sound is due only at the rolls that come
-    # after the last one has ended. Rolls too close to that end to say are
-    # left out. The music part's rolls play no effects.
+    # when none plays. The music part's rolls play no effects.
     length = len(load_wav(f"{sound_dir}/dice.wav")) / RATE
+    dice = np.array(found["dice"])
     starts = dice - offset  # on the program's clock
     due = []
     for r in (r for r in rolls if r < music_from):
         earlier = starts[(starts < r - TOLERANCE) & (starts > r - length - 2 * TOLERANCE)]
         if len(earlier) == 0:
-            due.append(r)  # nothing playing: the roll must start it
-    dice_matched = matched(offset, due, dice)
-    print(f"offset {offset:.3f} s: {dice_matched} of the {len(due)} rolls due a fresh dice sound have it")
-    if dice_matched < len(due):
-        missing = [round(r, 3) for r in due if not np.any(np.abs(dice - (r + offset)) < TOLERANCE)]
-        raise SystemExit(f"FAIL: the dice sound is missing at the roll starts {missing}")
-    stray = [d for d in dice if not np.any(np.abs(np.array(rolls) - (d - offset)) < TOLERANCE)]
-    if stray:
-        raise SystemExit(f"FAIL: dice sounds at no roll's start: {[round(s - offset, 2) for s in stray]}")
-
+            due.append(r)
     recorded_hits = [h for h in hit_moments if h < music_from]
-    if not recorded_hits:
-        raise SystemExit("FAIL: the recorded game had no hit")
-    hit_matched = matched(offset, recorded_hits, np.array(found["hit"]))
-    print(f"hits: {hit_matched} of {len(recorded_hits)} found at their moves")
-    if hit_matched != len(recorded_hits):
-        raise SystemExit("FAIL: a hit sound is missing at its move")
-
-    recorded_wins = [w for w in wins if w is not None and w < music_from]
-    if not recorded_wins:
-        raise SystemExit("FAIL: the recorded game had no win")
-    if matched(offset, recorded_wins, np.array(found["clap"])) != len(recorded_wins):
-        raise SystemExit(f"FAIL: the applause is not at the win (clap found at "
-                         f"{[round(c - offset, 2) for c in found['clap']]}, win at {recorded_wins})")
-    print("win: applause found at the winning move")
+    print(f"due: {len(due)} fresh dice sounds of {len([r for r in rolls if r < music_from])} rolls, "
+          f"{len(recorded_hits)} hits, {len(recorded_wins)} applause")
+    if not due or not recorded_hits:
+        raise SystemExit("FAIL: the recorded game had no roll or no hit")
+    for name, moments, sounds in (("dice", due, dice), ("hit", recorded_hits, found["hit"]),
+                                  ("clap", recorded_wins, found["clap"])):
+        lost = missing(moments, sounds)
+        if lost:
+            raise SystemExit(f"FAIL: no {name} sound at {lost}")
+    stray = [round(x - offset, 3) for x in dice if not np.any(np.abs(np.array(rolls) - (x - offset)) < TOLERANCE)]
+    stray += [round(x - offset, 3) for x in found["hit"] if not np.any(np.abs(np.array(hit_moments) - (x - offset)) < TOLERANCE)]
+    if stray:
+        raise SystemExit(f"FAIL: dice or hit sounds where the program played none: {stray}")
+    print("every dice sound, hit and applause is at its moment")
 
     def rms(start, end):
         a, b = int((start + offset) * RATE), int((end + offset) * RATE)
@@ -175,7 +175,7 @@ def main():
         return float(np.sqrt(np.mean(rec[a:b] ** 2)))
 
     quiet = rms(music_from - 1.0, music_from - 0.05)
-    music = rms(music_from + 0.5, music_to)
+    music = rms(music_to + 0.5, music_to + 3.0)
     print(f"music: rms {quiet:.1f} before it started, {music:.1f} while it played")
     if quiet > 20 or music < 100:
         raise SystemExit("FAIL: the music did not reach the server when switched on")

@@ -5,7 +5,7 @@
 # The real program with a real sound server, SDL choosing its driver itself:
 #   sound_server.sh <case> <path of brisko-qorva>
 #   recorded   a private PulseAudio with one null sink; its monitor is
-#              recorded while four computer seats play to a win (dice, hits,
+#              recorded while two computer seats play to a win (dice, hits,
 #              applause) and while a game plays with only the music on;
 #              sound_check.py finds each sound at its moment. Then the server
 #              is stopped in the middle of that game: the game goes on,
@@ -24,6 +24,9 @@ unset SDL_AUDIODRIVER QT_QPA_PLATFORM
 # configuration (so without a default device).
 : >"$work/alsa.conf"
 export ALSA_CONFIG_PATH="$work/alsa.conf"
+
+# CLOCK_MONOTONIC in seconds, the clock of the program's t= values.
+monotonic_s() { /usr/bin/python3 -c 'import time; print(f"{time.monotonic():.4f}")'; }
 
 main=""
 dialog=""
@@ -46,18 +49,6 @@ toggle_players_red_cpu() {
   xdotool key --delay 30 Tab Tab Tab Tab Down
 }
 
-# Waits for the win, answers the congratulation and the dialog with the
-# given button (x of Cancel 190 or Exit 271).
-finish_game() {
-  local timeout=$1 button=$2
-  wait_log 'brisko.game: win ' 0 "$timeout" || fail "no win within $timeout s"
-  local box
-  box=$(wait_window "Brisko Qorva" 10) || fail "no congratulation"
-  xdotool windowactivate --sync "$box" key Return
-  dialog=$(wait_window "Game Choose..." 10) || fail "the dialog did not open after the win"
-  xdotool mousemove --window "$dialog" "$button" 175 click 1
-}
-
 case "$case_name" in
   recorded)
     need /usr/bin/python3
@@ -69,36 +60,50 @@ case "$case_name" in
     pids+=("$parec_pid")
     log_files+=("$work/parec.log")
     open_program
-    toggle_players_red_cpu 3 4   # Green and Yellow join
-    press_dialog_ok "$dialog"
-    wait_log 'new-game Red=CPU Blue=CPU Green=CPU Yellow=CPU' 0 5 || fail "no four-computer game"
-    finish_game 240 190   # the congratulation, then Cancel
-    sleep 2.5             # the applause ends: silence before the music
+    toggle_players_red_cpu
+    # Two computer seats play to a win, again until a piece has been hit
+    # (most games have hits; a few have none).
+    for game in 1 2 3; do
+      press_dialog_ok "$dialog"
+      wait_log 'new-game Red=CPU Blue=CPU Green=- Yellow=-' $((game - 1)) 5 || fail "no two-computer game"
+      wins=$(log_count 'brisko.game: win ')
+      wait_log 'brisko.game: win ' "$wins" 240 || fail "no win within 240 s"
+      box=$(wait_window "Brisko Qorva" 10) || fail "no congratulation"
+      xdotool windowactivate --sync "$box" key Return
+      dialog=$(wait_window "Game Choose..." 10) || fail "the dialog did not open after the win"
+      [ "$(/usr/bin/python3 "$(dirname "$0")/sound_check.py" --hits "$work/stderr")" -gt 0 ] && break
+    done
+    xdotool mousemove --window "$dialog" 190 175 click 1   # Cancel
+    wins=$(log_count 'brisko.game: win ')
+    sleep 3.2             # the applause (2.1 s) ends: silence before the music
     # Options: Music on, Sound off (CheckBox1 at 8,8 and CheckBox2 at 8,32).
     xdotool windowactivate --sync "$main" key alt+o
     options=$(wait_window "Options...") || fail "Options did not open"
     xdotool mousemove --window "$options" 20 16 click 1 mousemove --window "$options" 20 40 click 1
+    # OK starts the music: its moment lies between these two readings of
+    # the clock the program's lines use.
+    music_before=$(monotonic_s)
     xdotool mousemove --window "$options" 117 28 click 1
     wait_gone "$options" || fail "Options did not close"
+    music_after=$(monotonic_s)
     xdotool windowactivate --sync "$main" key alt+n
     dialog=$(wait_window "Game Choose...") || fail "New Game did not open the dialog"
-    toggle_players_red_cpu 3 4   # Green and Yellow leave
     rolls=$(log_count 'roll-start')
     press_dialog_ok "$dialog"
     wait_log 'roll-start' "$rolls" 10 || fail "the music game did not start"
-    music_from=$(grep 'roll-start' "$work/stderr" | sed -n "$((rolls + 1))p" | sed 's/.* t=//')
-    # Three seconds of music, then the server goes, in the middle of the game.
-    sleep 3.5
-    log_count 'brisko.game: win ' | grep -qx 1 || fail "the music game ended too early to stop the server in it"
+    # Three seconds of music at least, then the server goes, in the middle
+    # of the game.
+    sleep 3
+    [ "$(log_count 'brisko.game: win ')" = "$wins" ] || fail "the music game ended too early to stop the server in it"
     kill -9 "$pulse_pid"
+    { wait "$pulse_pid"; } 2>/dev/null
     stopped_rolls=$(log_count 'roll-start')
     wait_log 'roll-start' "$((stopped_rolls + 3))" 20 || fail "the game stopped with the sound server"
     xdotool windowactivate --sync "$main" key alt+o
     options=$(wait_window "Options..." 10) || fail "the menu no longer answers without the server"
     xdotool mousemove --window "$options" 182 28 click 1
     wait_gone "$options" || fail "Options did not close"
-    # The game's own win (the second), then Exit in the dialog.
-    wins=1
+    # The game's own win, then Exit in the dialog.
     wait_log 'brisko.game: win ' "$wins" 240 || fail "the game did not finish without the server"
     box=$(wait_window "Brisko Qorva" 10) || fail "no congratulation without the server"
     xdotool windowactivate --sync "$box" key Return
@@ -109,8 +114,7 @@ case "$case_name" in
     kill "$parec_pid" 2>/dev/null
     wait "$parec_pid" 2>/dev/null
     /usr/bin/python3 "$(dirname "$0")/sound_check.py" "$work/recording.raw" "$work/stderr" \
-      "$work/game/Sound" "$(awk -v t="$music_from" 'BEGIN { printf "%.4f", t / 1e9 }')" \
-      "$(awk -v t="$music_from" 'BEGIN { printf "%.4f", t / 1e9 + 3 }')" || fail "the sounds were not where they belong"
+      "$work/game/Sound" "$music_before" "$music_after" || fail "the sounds were not where they belong"
     ;;
   no-device)
     export PULSE_RUNTIME_PATH="$work/no-pulse" PULSE_SERVER="unix:$work/no-pulse/native"
