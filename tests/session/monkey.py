@@ -219,7 +219,13 @@ class Monkey:
     # ---- windows -------------------------------------------------------------
 
     def xdo(self, *args):
-        r = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=20)
+        try:
+            r = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            # e.g. activating a window the window manager keeps behind a
+            # modal one; the program is watched on.
+            self.note(f"xdotool {args[0]} timed out")
+            return ""
         return r.stdout.strip()
 
     def windows(self):
