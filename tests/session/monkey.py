@@ -425,6 +425,15 @@ class Monkey:
         self.note("no window yet")
         time.sleep(0.05)
 
+    def watch(self, seconds):
+        """Hands off for a while, so that games between computer seats and
+        under automatic rolling get as far as their wins."""
+        self.note(f"watch for {seconds:.0f} s")
+        until = time.monotonic() + seconds
+        while time.monotonic() < until and self.proc.poll() is None:
+            self.watcher.poll()
+            time.sleep(0.05)
+
     def run(self):
         self.t0 = time.monotonic()
         end = self.t0 + self.args.seconds
@@ -434,6 +443,9 @@ class Monkey:
             while time.monotonic() < end:
                 if self.check_exit():
                     self.start()
+                    continue
+                if self.rng.random() < 0.006:
+                    self.watch(min(self.rng.uniform(20, 90), end - time.monotonic()))
                     continue
                 self.step()
                 time.sleep(self.rng.choice([0.0, 0.02, 0.05, 0.1, 0.3]))
