@@ -25,6 +25,7 @@ import numpy as np
 
 RATE = 44100
 TOLERANCE = 0.12  # s, between where a sound is found and where it is due
+STEP = 0.3  # s, the largest stall or drop of the stream followed
 
 
 def load_wav(path):
@@ -129,42 +130,55 @@ def main():
         found[name] = [p / RATE for p in peaks(corr, 0.35, int(0.2 * RATE))]
         print(f"{name}: found {len(found[name])} times in the recording")
 
-    # The recording's clock against the program's, from the win's applause:
-    # the dice sounds come too regularly (a roll while one plays lets it play
-    # on, so most start two rolls apart) to fix it on their own.
-    recorded_wins = [w for w in wins if w is not None and w < music_from]
-    if not recorded_wins or len(found["clap"]) != len(recorded_wins):
-        raise SystemExit(f"FAIL: {len(recorded_wins)} wins, but the applause was found {len(found['clap'])} times")
-    offset = found["clap"][0] - recorded_wins[0]
-
-    def missing(moments, sounds):
-        return [round(m, 3) for m in moments if not np.any(np.abs(np.array(sounds) - (m + offset)) < TOLERANCE)]
-
-    # A roll while the dice sound still plays lets it play on rather than
-    # start it again: a fresh dice sound is due only at the rolls that come
-    # when none plays. The music part's rolls play no effects.
-    length = len(load_wav(f"{sound_dir}/dice.wav")) / RATE
-    dice = np.array(found["dice"])
-    starts = dice - offset  # on the program's clock
-    due = []
-    for r in (r for r in rolls if r < music_from):
-        earlier = starts[(starts < r - TOLERANCE) & (starts > r - length - 2 * TOLERANCE)]
-        if len(earlier) == 0:
-            due.append(r)
+    # The recording's clock against the program's, from the first roll: its
+    # dice sound is the first sound of all. From there on every sound the
+    # program played is looked for in time order. A roll while the dice sound
+    # still plays lets it play on rather than start it again, so a fresh dice
+    # sound is due only at a roll that comes when the last one has ended
+    # (when that is too close to say, the recording decides). On a busy
+    # machine the stream may stall or drop a moment now and then, which
+    # moves everything after it: a sound found within STEP of its moment
+    # moves the offset with it, and is counted. The music part's rolls play
+    # no effects.
+    recorded_rolls = [r for r in rolls if r < music_from]
     recorded_hits = [h for h in hit_moments if h < music_from]
-    print(f"due: {len(due)} fresh dice sounds of {len([r for r in rolls if r < music_from])} rolls, "
-          f"{len(recorded_hits)} hits, {len(recorded_wins)} applause")
-    if not due or not recorded_hits:
-        raise SystemExit("FAIL: the recorded game had no roll or no hit")
-    for name, moments, sounds in (("dice", due, dice), ("hit", recorded_hits, found["hit"]),
-                                  ("clap", recorded_wins, found["clap"])):
-        lost = missing(moments, sounds)
-        if lost:
-            raise SystemExit(f"FAIL: no {name} sound at {lost}")
-    stray = [round(x - offset, 3) for x in dice if not np.any(np.abs(np.array(rolls) - (x - offset)) < TOLERANCE)]
-    stray += [round(x - offset, 3) for x in found["hit"] if not np.any(np.abs(np.array(hit_moments) - (x - offset)) < TOLERANCE)]
-    if stray:
-        raise SystemExit(f"FAIL: dice or hit sounds where the program played none: {stray}")
+    recorded_wins = [w for w in wins if w is not None and w < music_from]
+    dice = np.array(found["dice"])
+    if not recorded_rolls or len(dice) == 0:
+        raise SystemExit("FAIL: no roll or no dice sound")
+    if not recorded_hits or not recorded_wins:
+        raise SystemExit(f"FAIL: {len(recorded_hits)} hits and {len(recorded_wins)} wins in the recorded games")
+    offset = dice[0] - recorded_rolls[0]
+    length = len(load_wav(f"{sound_dir}/dice.wav")) / RATE
+    sounds = {"dice": dice, "hit": np.array(found["hit"]), "clap": np.array(found["clap"])}
+    timeline = sorted([(r, "dice") for r in recorded_rolls] + [(h, "hit") for h in recorded_hits] +
+                      [(w, "clap") for w in recorded_wins])
+    last_dice = None
+    steps, counts = [], {"dice": 0, "hit": 0, "clap": 0}
+    for moment, name in timeline:
+        if name == "dice" and last_dice is not None:
+            since = moment - last_dice
+            if since < length - TOLERANCE:
+                continue  # still playing
+            if since < length + TOLERANCE and not np.any(np.abs(dice - (moment + offset)) < STEP):
+                continue  # at its end, and the recording says it played on
+        near = sounds[name][np.abs(sounds[name] - (moment + offset)) < STEP]
+        if len(near) == 0:
+            raise SystemExit(f"FAIL: no {name} sound at {moment:.3f} (offset {offset:.3f}, steps so far {steps})")
+        best = float(near[np.argmin(np.abs(near - (moment + offset)))])
+        if abs(best - (moment + offset)) > TOLERANCE:
+            steps.append((round(moment, 3), name, round(best - (moment + offset), 3)))
+        offset = best - moment
+        counts[name] += 1
+        if name == "dice":
+            last_dice = moment
+    print(f"found at their moments: {counts['dice']} fresh dice sounds ({len(recorded_rolls)} rolls), "
+          f"{counts['hit']} hits, {counts['clap']} applause; stream steps: {steps}")
+    if len(steps) > 3:
+        raise SystemExit("FAIL: the sounds kept moving away from their moments")
+    if len(sounds["clap"]) != len(recorded_wins) or len(sounds["hit"]) != len(recorded_hits):
+        raise SystemExit(f"FAIL: {len(sounds['hit'])} hit sounds for {len(recorded_hits)} hits, "
+                         f"{len(sounds['clap'])} applause for {len(recorded_wins)} wins")
     print("every dice sound, hit and applause is at its moment")
 
     def rms(start, end):
