@@ -67,6 +67,9 @@ case "$case_name" in
     # Two computer seats play to a win, again until a piece has been hit
     # (most games have hits; a few have none).
     for game in 1 2 3; do
+      # A new game only once the last one's applause (2.1 s) is over, so
+      # that no first dice sound is drowned in it.
+      [ "$game" -gt 1 ] && sleep 2.3
       press_dialog_ok "$dialog"
       wait_log 'new-game Red=CPU Blue=CPU Green=- Yellow=-' $((game - 1)) 5 || fail "no two-computer game"
       wins=$(log_count 'brisko.game: win ')
