@@ -169,12 +169,19 @@ def main():
         if len(near) == 0:
             raise SystemExit(f"FAIL: no {name} sound at {moment:.3f} (offset {offset:.3f}, steps so far {steps})")
         best = float(near[np.argmin(np.abs(near - (moment + offset)))])
+        if name != "dice":
+            # Only the dice sounds, the most and the clearest, move the
+            # offset; a hit or the applause must be where they put it.
+            if abs(best - (moment + offset)) > TOLERANCE:
+                raise SystemExit(f"FAIL: the {name} sound of {moment:.3f} is {best - (moment + offset):+.3f} s "
+                                 f"away from its moment (steps so far {steps})")
+            counts[name] += 1
+            continue
         if abs(best - (moment + offset)) > TOLERANCE:
             steps.append((round(moment, 3), name, round(best - (moment + offset), 3)))
         offset = best - moment
         counts[name] += 1
-        if name == "dice":
-            last_dice = moment
+        last_dice = moment
     print(f"found at their moments: {counts['dice']} fresh dice sounds ({len(recorded_rolls)} rolls), "
           f"{counts['hit']} hits, {counts['clap']} applause; stream steps: {steps}")
     if len(steps) > 3:

@@ -24,9 +24,6 @@ unset SDL_AUDIODRIVER QT_QPA_PLATFORM
 # configuration (so without a default device).
 : >"$work/alsa.conf"
 export ALSA_CONFIG_PATH="$work/alsa.conf"
-# The client's buffer at the server, for a busy machine: with SDL's own
-# 23 ms a starved mixing thread lets the stream run dry and drop a moment.
-export PULSE_LATENCY_MSEC=150
 
 # CLOCK_MONOTONIC in seconds, the clock of the program's t= values.
 monotonic_s() { /usr/bin/python3 -c 'import time; print(f"{time.monotonic():.4f}")'; }
