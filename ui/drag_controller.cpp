@@ -129,7 +129,7 @@ void DragController::Drop(QPoint clientPos) {
   // The drop may show a message or the new-game dialog; the drag is over by
   // then.
   EndVisuals();
-  game_.DragDrop(sender, source);
+  if (game_.DragDrop(sender, source)) emit Dropped();
 }
 
 void DragController::Cancel() {

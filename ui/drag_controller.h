@@ -55,6 +55,10 @@ class DragController : public QObject {
   // a square, BackGround, or Square::None for anything else.
   Square SquareAt(QPoint clientPos) const;
 
+ signals:
+  // The rules took a drop (and whatever followed it has run).
+  void Dropped();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

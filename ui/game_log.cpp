@@ -44,6 +44,20 @@ QString PositionLine(const Game& game) {
   return QStringLiteral("position turn=%1 squares=%2").arg(QLatin1String(kColourNames[game.CurrentPlayer]), squares);
 }
 
+QString WaitLine(const Game& game, bool autoRoll) {
+  const bool forRoll = game.AwaitingRoll;
+  // The same choice as the roll request's: an extra roll stays with the
+  // colour on turn, otherwise the die passes on.
+  int player = game.CurrentPlayer;
+  if (forRoll && !game.ExtraTurn) player = game.AnyActive() ? game.NextPlayer() : -1;
+  const bool known = player >= 0 && player < kPlayers;
+  return QStringLiteral("wait for=%1 colour=%2 seat=%3 auto=%4")
+      .arg(QLatin1String(forRoll ? "roll" : "move"))
+      .arg(QLatin1String(known ? kColourNames[player] : "-"))
+      .arg(QLatin1String(!known ? "-" : game.IsHuman[player] ? "Human" : "CPU"))
+      .arg(QLatin1String(autoRoll ? "on" : "off"));
+}
+
 std::optional<QString> WinLine(const Game& game, const Window& window, const std::string& message) {
   const int winner = game.CheckWinner();
   if (winner == 0 || message != Game::WinText(game.PlayerNames[winner - 1])) return std::nullopt;

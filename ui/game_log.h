@@ -7,7 +7,7 @@
 //   QT_LOGGING_RULES="brisko.*.info=true"
 // and then write one line per event to standard error:
 //   brisko.game    new games and their seats, the position at every roll's
-//                  start, wins
+//                  start, the game coming to rest until a person acts, wins
 //   brisko.timing  the start of the start-up timer and the new-game dialog it
 //                  opens, the window's first paint, the start and result of
 //                  every roll, each with t=<steady-clock nanoseconds>
@@ -43,6 +43,14 @@ QString NewGameLine(const Game& game);
 // Taken at a roll's start, it is the board a watcher should see until the
 // roll's colour moves.
 QString PositionLine(const Game& game);
+
+// "wait for=roll colour=Blue seat=Human auto=off": the die has stopped and
+// the game rests until someone acts: a roll by the colour that gets the die
+// next (for=roll), or a move by the colour on turn (for=move). colour=- when
+// no colour can get the die. A watcher knows from it whether a person must
+// act or the program owes the next step: a computer seat, or a roll under
+// automatic rolling.
+QString WaitLine(const Game& game, bool autoRoll);
 
 // When `message` is the congratulation for the colour that has won on the
 // board: "win colour=Red home=4 track=0 yard=0 shown=4". home, track and

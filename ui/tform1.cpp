@@ -45,6 +45,7 @@ TForm1::TForm1(const QString& imageFolder) {
   keyboard_ = std::make_unique<KeyboardPlay>(client_, squares_, *game_, *drag_);
   keyboard_->JoinFocusChain(controls_.AutoRoll);
   accessibility_ = std::make_unique<BoardAccessibility>(client_, squares_, controls_, *keyboard_);
+  connect(drag_.get(), &DragController::Dropped, this, &TForm1::LogWhenResting);
 }
 
 TForm1::~TForm1() {
@@ -110,7 +111,10 @@ void TForm1::CreateTimers() {
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(kDieTimerInterval);
-  connect(Timer1, &QTimer::timeout, this, [this] { game_->Timer1Timer(); });
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    game_->Timer1Timer();
+    LogWhenResting();
+  });
 
   Timer2 = new QTimer(this);
   Timer2->setObjectName("Timer2");
@@ -212,6 +216,13 @@ void TForm1::SetDieTimerEnabled(bool enabled) {
     qCInfo(lcTiming, "roll-start colour=%s t=%lld", kColourNames[game_->CurrentPlayer],
            static_cast<long long>(MonotonicNs()));
     if (lcGame().isInfoEnabled()) qCInfo(lcGame).noquote() << PositionLine(*game_);
+  }
+}
+
+void TForm1::LogWhenResting() {
+  // Only the die's last tick and a drop can bring the game to rest.
+  if (lcGame().isInfoEnabled() && !Timer1->isActive()) {
+    qCInfo(lcGame).noquote() << WaitLine(*game_, IsAutoRollChecked());
   }
 }
 

@@ -99,6 +99,8 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The "wait" diagnostic line, when the game has come to rest.
+  void LogWhenResting();
   void LoadWindowDefinition();
   void CreateMenu();
   void CreateTimers();

@@ -115,6 +115,44 @@ class GameLogTest : public QObject {
     QCOMPARE(NewGameLine(game), QString("new-game Red=CPU Blue=- Green=Human Yellow=CPU"));
   }
 
+  // The game at rest: whose step it is, by the same choice the roll request
+  // makes (an extra roll stays, otherwise the die passes to the next playing
+  // colour), or nobody when no colour plays.
+  void waitLineSaysWhoMustActNext_data() {
+    QTest::addColumn<bool>("awaitingRoll");
+    QTest::addColumn<bool>("extraTurn");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("autoRoll");
+    QTest::addColumn<bool>("anyActive");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("roll passes on, skipping Blue") << true << false << 0 << false << true
+                                                   << "wait for=roll colour=Green seat=CPU auto=off";
+    QTest::newRow("roll passes round to Red") << true << false << 3 << true << true
+                                              << "wait for=roll colour=Red seat=Human auto=on";
+    QTest::newRow("extra roll stays") << true << true << 3 << false << true
+                                      << "wait for=roll colour=Yellow seat=Human auto=off";
+    QTest::newRow("a move by the colour on turn") << false << false << 2 << false << true
+                                                  << "wait for=move colour=Green seat=CPU auto=off";
+    QTest::newRow("no colour plays") << true << false << 0 << false << false
+                                     << "wait for=roll colour=- seat=- auto=off";
+  }
+  void waitLineSaysWhoMustActNext() {
+    QFETCH(bool, awaitingRoll);
+    QFETCH(bool, extraTurn);
+    QFETCH(int, current);
+    QFETCH(bool, autoRoll);
+    QFETCH(bool, anyActive);
+    QFETCH(QString, expected);
+    HeadlessWindow window;
+    Game game(window);
+    game.IsActive = {anyActive, false, anyActive, anyActive};
+    game.IsHuman = {true, true, false, true};
+    game.AwaitingRoll = awaitingRoll;
+    game.ExtraTurn = extraTurn;
+    game.CurrentPlayer = current;
+    QCOMPARE(WaitLine(game, autoRoll), expected);
+  }
+
   // Each board square's letter comes from the tables: yards full at the start
   // of a game for the colours that play, then a piece on its entry square and
   // a hit piece back in its yard.
@@ -184,6 +222,11 @@ class GameLogTest : public QObject {
     QVERIFY2(results.first().startsWith(
                  QString("brisko.timing: roll-result colour=Red face=%1 t=").arg(game.DieValue + 1)),
              qPrintable(results.first()));
+    // The game rests with a person to act: Red to move its piece out after a
+    // six, otherwise Blue to roll.
+    QCOMPARE(Lines("brisko.game: wait"),
+             QStringList{game.DieValue == 5 ? "brisko.game: wait for=move colour=Red seat=Human auto=off"
+                                            : "brisko.game: wait for=roll colour=Blue seat=Human auto=off"});
 
     ModalAnswerer answerer;
     for (int k = 0; k < kYardSize; ++k) {

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# The real program on Wayland: Weston's headless back end and Qt's Wayland
+# platform. There is no input device, so the dialogs are driven through
+# AT-SPI (a private D-Bus session with its own accessibility bus):
+#   wayland.sh <path of brisko-qorva> [screenshot.png]
+# The window and the new-game dialog appear, three computer seats play to a
+# win (Red's seat box cannot be set without a seat, see atspi_drive.py), the congratulation and then the dialog come, and Exit ends the
+# program with exit code 0. With a second argument, Weston's screenshot of
+# the board before the game is kept there.
+set -u
+program=$1
+screenshot=${2:-}
+
+source "$(dirname "$0")/session_lib.sh"
+session_init wayland
+need weston dbus-daemon /usr/bin/python3 /usr/libexec/at-spi-bus-launcher
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+
+# Everything private: runtime folder (the Wayland socket, the accessibility
+# bus), home (the accessibility bus falls back to ~/.cache), session bus.
+export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+unset DISPLAY
+socket="brisko-$$"
+log_files+=("$work/weston.log" "$work/dbus.log" "$work/atspi.log")
+
+weston --backend=headless-backend.so --socket="$socket" --use-pixman --debug --idle-time=0 \
+  --width=1024 --height=768 >"$work/weston.log" 2>&1 &
+pids+=($!)
+deadline=$((SECONDS + 15))
+until [ -S "$XDG_RUNTIME_DIR/$socket" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "weston did not start"
+  sleep 0.02
+done
+export WAYLAND_DISPLAY="$socket"
+
+dbus-daemon --session --address="unix:path=$work/bus" --nofork --nopidfile >"$work/dbus.log" 2>&1 &
+pids+=($!)
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+deadline=$((SECONDS + 15))
+until [ -S "$work/bus" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "dbus-daemon did not start"
+  sleep 0.02
+done
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
+pids+=($!)
+
+drive() { /usr/bin/python3 "$(dirname "$0")/atspi_drive.py" "$@" || fail "AT-SPI: $*"; }
+
+export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_program "$program"
+drive wait-window "Brisko Qorva v1.0"
+drive wait-window "Game Choose..."
+grep -q 'first-paint' "$work/stderr" || wait_log 'first-paint' 0 10 || fail "the main window was never painted"
+
+if [ -n "$screenshot" ]; then
+  # weston-screenshooter writes wayland-screenshot-<time>.png into its
+  # working folder.
+  (cd "$work" && weston-screenshooter) >"$work/screenshooter.log" 2>&1 || fail "no screenshot"
+  cp "$(ls "$work"/wayland-screenshot-*.png | head -1)" "$screenshot"
+fi
+
+drive computers-only
+wait_log 'new-game Red=- Blue=CPU Green=CPU Yellow=CPU' 0 10 || fail "no computers-only game started"
+wait_log 'brisko.game: win ' 0 300 || fail "no win within 300 s"
+grep 'brisko.game: win ' "$work/stderr" | grep -q 'home=4 track=0 yard=0 shown=4' ||
+  fail "the winner's pieces are not all home: $(grep 'brisko.game: win ' "$work/stderr")"
+drive wait-window "Brisko Qorva" 10
+drive press "Brisko Qorva" "OK"
+drive wait-window "Game Choose..." 10
+drive press "Game Choose..." "Exit"
+wait_exit 30
+[ "$exit_code" = 0 ] || fail "exit code $exit_code"
+echo "PASS: wayland ($(elapsed))"
