@@ -226,7 +226,7 @@ void KeyboardPlay::Drop() {
   feedback_ = Qt::ArrowCursor;
   ShowMark();
   emit Changed();
-  game_.DragDrop(sender, source);
+  if (game_.DragDrop(sender, source)) emit Dropped();
 }
 
 void KeyboardPlay::Cancel() {

@@ -64,6 +64,9 @@ class KeyboardPlay : public QObject {
  signals:
   // The mark moved, a piece was lifted, dropped or put back.
   void Changed();
+  // The rules took a drop (and whatever followed it has run), as
+  // DragController::Dropped for the mouse.
+  void Dropped();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -46,6 +46,7 @@ TForm1::TForm1(const QString& imageFolder) {
   keyboard_->JoinFocusChain(controls_.AutoRoll);
   accessibility_ = std::make_unique<BoardAccessibility>(client_, squares_, controls_, *keyboard_);
   connect(drag_.get(), &DragController::Dropped, this, &TForm1::LogWhenResting);
+  connect(keyboard_.get(), &KeyboardPlay::Dropped, this, &TForm1::LogWhenResting);
 }
 
 TForm1::~TForm1() {
