@@ -15,28 +15,6 @@ using namespace brisko;
 using namespace brisko::ui;
 using namespace brisko::ui::test;
 
-namespace {
-
-// What the board and the tables look like, to show that nothing changed.
-struct Snapshot {
-  std::array<Picture, kSquareCount> pictures{};
-  std::array<PathRow, kPlayers> cells{};
-  std::array<int, 16> yards{};
-  bool awaitingRoll = false;
-
-  static Snapshot Of(TForm1& form) {
-    Snapshot s;
-    for (int id = 1; id < kSquareCount; ++id) s.pictures[id] = form.SquarePicture(static_cast<Square>(id));
-    s.cells = form.GameState().PathCells;
-    s.yards = form.GameState().YardSlots;
-    s.awaitingRoll = form.GameState().AwaitingRoll;
-    return s;
-  }
-  bool operator==(const Snapshot&) const = default;
-};
-
-}  // namespace
-
 class DragTest : public QObject {
   Q_OBJECT
 

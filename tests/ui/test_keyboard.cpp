@@ -19,23 +19,6 @@ using namespace brisko::ui::test;
 
 namespace {
 
-struct Snapshot {
-  std::array<Picture, kSquareCount> pictures{};
-  std::array<PathRow, kPlayers> cells{};
-  std::array<int, 16> yards{};
-  bool awaitingRoll = false;
-
-  static Snapshot Of(TForm1& form) {
-    Snapshot s;
-    for (int id = 1; id < kSquareCount; ++id) s.pictures[id] = form.SquarePicture(static_cast<Square>(id));
-    s.cells = form.GameState().PathCells;
-    s.yards = form.GameState().YardSlots;
-    s.awaitingRoll = form.GameState().AwaitingRoll;
-    return s;
-  }
-  bool operator==(const Snapshot&) const = default;
-};
-
 Square Named(const QString& name) { return SquareFromName(name.toStdString()); }
 
 FocusMark::Look LookFor(int cursor) {

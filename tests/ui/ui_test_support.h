@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <initializer_list>
 #include <memory>
 
@@ -57,6 +58,24 @@ inline void StartPersonsGame(TForm1& form, std::initializer_list<int> players) {
   game.EndRoll();
   game.AwaitingRoll = true;
 }
+
+// What the board and the tables look like, to show that nothing changed.
+struct Snapshot {
+  std::array<Picture, kSquareCount> pictures{};
+  std::array<PathRow, kPlayers> cells{};
+  std::array<int, 16> yards{};
+  bool awaitingRoll = false;
+
+  static Snapshot Of(TForm1& form) {
+    Snapshot s;
+    for (int id = 1; id < kSquareCount; ++id) s.pictures[id] = form.SquarePicture(static_cast<Square>(id));
+    s.cells = form.GameState().PathCells;
+    s.yards = form.GameState().YardSlots;
+    s.awaitingRoll = form.GameState().AwaitingRoll;
+    return s;
+  }
+  bool operator==(const Snapshot&) const = default;
+};
 
 // Moves a yard piece of `player` to cell `cell` of its path the way play
 // would, then leaves the turn with `player` having rolled `dieValue`.
