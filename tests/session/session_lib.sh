@@ -12,6 +12,9 @@
 #   start_pulse                    private PulseAudio with one null sink "out"
 #   start_program <program> [env...]  runs a copy of the program from its
 #                                  folder, diagnostics on, stderr to $work
+#   open_program                   start_program "$program", then sets $main
+#                                  and $dialog to the main window and the
+#                                  new-game dialog
 #   wait_window <title> [secs]     polls for a visible window, prints its id
 #   wait_gone <id> [secs]          polls until the window is gone
 #   wait_exit [secs]               waits for the program, sets exit_code
@@ -118,6 +121,14 @@ start_program() {
   (cd "$work/game" && exec env QT_LOGGING_RULES="brisko.*.info=true" "$@" \
     "$work/game/$(basename "$program")" 2>>"$work/stderr") &
   game_pid=$!
+}
+
+main=""
+dialog=""
+open_program() {
+  start_program "$program"
+  main=$(wait_window "Brisko Qorva v1.0") || fail "the main window did not appear"
+  dialog=$(wait_window "Game Choose...") || fail "the new-game dialog did not open"
 }
 
 wait_window() {

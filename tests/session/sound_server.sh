@@ -28,14 +28,6 @@ export ALSA_CONFIG_PATH="$work/alsa.conf"
 # CLOCK_MONOTONIC in seconds, the clock of the program's t= values.
 monotonic_s() { /usr/bin/python3 -c 'import time; print(f"{time.monotonic():.4f}")'; }
 
-main=""
-dialog=""
-open_program() {
-  start_program "$program"
-  main=$(wait_window "Brisko Qorva v1.0") || fail "the main window did not appear"
-  dialog=$(wait_window "Game Choose...") || fail "the new-game dialog did not open"
-}
-
 # Clicks the dialog's Player boxes of the given rows (1..4), then makes
 # Red's seat the computer's (Human is its first item, CPU the last: focus
 # Red's name, four tabs on to its seat box, Down).

@@ -25,16 +25,6 @@ need wmctrl
 export SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM
 
-main=""
-dialog=""
-
-# Starts the program and waits for the main window and the new-game dialog.
-open_program() {
-  start_program "$program"
-  main=$(wait_window "Brisko Qorva v1.0") || fail "the main window did not appear"
-  dialog=$(wait_window "Game Choose...") || fail "the new-game dialog did not open"
-}
-
 # Frame extents left right top bottom that openbox gives a window.
 frame_extents() {
   xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ','
