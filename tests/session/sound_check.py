@@ -5,16 +5,34 @@
 sets them against the moments the program played them.
 
     sound_check.py <recording.raw> <program stderr> <Sound folder> <music before> <music after>
+    sound_check.py --hits <program stderr>      how many hits the games had
 
-The recording is 44.1 kHz stereo s16le from the null sink's monitor. Each
-effect is found by normalised cross-correlation with its own file, so
-overlapping sounds still show. The recording's clock is set against the
-program's by the dice sounds (every roll starts with one); with that one
-offset, every hit and the win's applause must be found at the moment its
-move was made. The music, a MIDI file synthesised at play time, has no
-fixed waveform: Options' OK switched it on (and the effects off) between
-<music before> and <music after> (the program's clock, seconds); the second
-before must be silent, and the music must be heard from half a second after.
+The recording is 44.1 kHz stereo s16le from the null sink's monitor. The
+mixer adds the effects sample for sample and the server passes them on
+unchanged, so each effect is in the recording as an exact copy, overlapped
+at most by another one. A copy is found by projecting the recording onto a
+short piece (0.1 s) of the sound: an exact copy projects with a gain of 1,
+however loud another sound on top of it is, where unrelated sound projects
+to almost nothing. Several pieces of each sound are tried, so that a stall
+of the stream in the middle of one piece does not lose the whole sound.
+
+The recording's clock against the program's (CLOCK_MONOTONIC, the t= of
+the diagnostic lines) is the offset that puts the most hits and applause,
+then the most dice sounds, at their moments: the dice sounds alone repeat
+too evenly to fix it. Walking the recording from there, each dice sound
+found must start at the roll where the program started it (see walk); the
+offset follows each one, which takes the stream's stalls on a busy machine
+into account, and more than a few such steps fail. Then, with the offset
+in force at each moment:
+  - every roll has a dice sound that started at it or less than one sound
+    before (a roll while it still plays lets it play on);
+  - every move that hit a piece has the hit sound, and every hit sound
+    found has its move;
+  - every win has the applause, and every applause found has its win.
+The music, a MIDI file synthesised at play time, has no fixed waveform:
+Options' OK switched it on (and the effects off) between <music before>
+and <music after> (the program's clock, seconds); the second before must
+be silent, and the music must be heard from half a second after.
 """
 
 import re
@@ -26,6 +44,11 @@ import numpy as np
 RATE = 44100
 TOLERANCE = 0.12  # s, between where a sound is found and where it is due
 STEP = 0.3  # s, the largest stall or drop of the stream followed
+MAX_STEPS = 3
+PIECE = 0.1  # s, the length of the pieces looked for
+# piece starts (s) tried for each sound; the hit fades after its first piece
+PIECES = {"dice": (0.0, 0.1, 0.2), "hit": (0.0,), "clap": (0.0, 0.1)}
+FILES = {"dice": "dice.wav", "hit": "hit.WAV", "clap": "clap.wav"}
 
 
 def load_wav(path):
@@ -35,36 +58,43 @@ def load_wav(path):
         return data.reshape(-1, w.getnchannels()).mean(axis=1)
 
 
-def correlate(signal, template):
-    """Normalised cross-correlation of template against every offset."""
-    n = len(signal) + len(template)
+def projection(signal, piece):
+    """The gain with which the piece is in the signal at every offset."""
+    n = len(signal) + len(piece)
     size = 1 << (n - 1).bit_length()
-    t = template - template.mean()
-    raw = np.fft.irfft(np.fft.rfft(signal, size) * np.conj(np.fft.rfft(t, size)), size)[: len(signal) - len(t) + 1]
-    # Energy of the signal under the template at each offset.
-    csum = np.concatenate(([0.0], np.cumsum(signal * signal)))
-    energy = csum[len(t):] - csum[: len(csum) - len(t)]
-    norm = np.sqrt(np.maximum(energy, 1e-9) * np.dot(t, t))
-    return raw / norm
+    raw = np.fft.irfft(np.fft.rfft(signal, size) * np.conj(np.fft.rfft(piece, size)), size)
+    return raw[: len(signal) - len(piece) + 1] / np.dot(piece, piece)
 
 
-def peaks(corr, threshold, spacing):
-    """Offsets (samples) of local maxima above threshold, at least spacing apart."""
+def copies(signal, sound, starts):
+    """Start times (s) of the exact copies of sound in signal, found by any
+    of the pieces beginning at starts. Finds closer than 0.3 s are one copy
+    (no effect is played twice in that time); its start is the one the
+    earliest piece gives, as a stall within the sound moves the later ones."""
     found = []
-    idx = np.flatnonzero(corr > threshold)
-    i = 0
-    while i < len(idx):
-        j = i
-        while j + 1 < len(idx) and idx[j + 1] - idx[i] < spacing:
-            j += 1
-        window = idx[i:j + 1]
-        found.append(int(window[np.argmax(corr[window])]))
-        i = j + 1
-    return found
+    length = int(PIECE * RATE)
+    for piece, start in enumerate(starts):
+        a = int(start * RATE)
+        gain = projection(signal, sound[a:a + length])
+        idx = np.flatnonzero((gain > 0.8) & (gain < 1.25))
+        # one peak per stretch of candidates: the one nearest to a gain of 1
+        groups = np.split(idx, np.flatnonzero(np.diff(idx) > length // 2) + 1)
+        found += [((g[np.argmin(np.abs(gain[g] - 1))] - a) / RATE, piece) for g in groups if len(g)]
+    found.sort()
+    copies_found = []
+    for t, piece in found:
+        if copies_found and t - copies_found[-1][2] < 0.3:
+            if piece < copies_found[-1][1]:
+                copies_found[-1][:2] = [t, piece]
+            copies_found[-1][2] = t
+        else:
+            copies_found.append([t, piece, t])  # start, its piece, last find
+    return np.array([c[0] for c in copies_found])
 
 
 def events(stderr_path):
-    rolls, results, positions, wins = [], [], [], []
+    """Roll starts, (moment of the move before it, position) pairs, wins."""
+    rolls, positions, wins = [], [], []
     last_result = None
     for line in open(stderr_path, encoding="utf-8", errors="replace"):
         m = re.search(r"roll-start colour=(\w+) t=(\d+)", line)
@@ -74,7 +104,6 @@ def events(stderr_path):
         m = re.search(r"roll-result colour=(\w+) face=\d t=(\d+)", line)
         if m:
             last_result = int(m.group(2)) / 1e9
-            results.append(last_result)
             continue
         m = re.search(r"position turn=\w+ squares=(\S+)", line)
         if m:
@@ -88,8 +117,9 @@ def events(stderr_path):
 
 
 def hits(positions):
-    """Moments of the moves that sent a piece home: a colour's yard (the last
-    16 squares of the position) holds more pieces than at the roll before."""
+    """Moments of the moves that sent a piece back: a colour's yard (the
+    last 16 squares of the position) holds more pieces than at the roll
+    before, and no piece of that colour left the board."""
     found = []
     for (_, before), (moved_at, after) in zip(positions, positions[1:]):
         if moved_at is None or before is None:
@@ -102,93 +132,120 @@ def hits(positions):
     return found
 
 
+def nearest(values, x):
+    """Distance from x to the nearest of the sorted values (inf if none)."""
+    if len(values) == 0:
+        return np.inf
+    i = np.searchsorted(values, x)
+    return min(abs(values[j] - x) for j in (i - 1, i) if 0 <= j < len(values))
+
+
+def first_offset(found, due):
+    """The offset (recording minus program clock) that puts the most hits
+    and applause, then the most dice sounds, within TOLERANCE of their
+    moments. Candidates: every pairing of a found sound with a moment of
+    its kind (only the first few dice sounds and rolls, whose pattern
+    repeats anyway)."""
+    candidates = {round(f - d, 4) for kind in ("hit", "clap") for f in found[kind] for d in due[kind]}
+    candidates |= {round(f - d, 4) for f in found["dice"][:8] for d in due["dice"][:8]}
+
+    def score(offset):
+        rare = sum(nearest(found[k], d + offset) <= TOLERANCE for k in ("hit", "clap") for d in due[k])
+        common = sum(nearest(due["dice"], f - offset) <= TOLERANCE for f in found["dice"])
+        return rare, common
+
+    return max(sorted(candidates), key=score)
+
+
+def walk(dice, rolls, offset, length):
+    """Follows the offset along the dice sounds in recording order. The
+    program starts the sound at a roll only when it no longer plays, so the
+    first sound is due at the first roll and each next one at the first roll
+    at least one sound length after the last; when that roll comes too close
+    to the sound's end to tell, at that roll or the one after. Returns the
+    (recording time, offset) of each sound and the steps taken."""
+    track, steps = [], []
+    due = 0  # index of the roll the next sound belongs to
+    for f in dice:
+        if due >= len(rolls):
+            raise SystemExit(f"FAIL: a dice sound at {f:.3f} s of the recording comes after the last roll")
+        candidates = [due]
+        if track and rolls[due] - rolls[track[-1][2]] < length + TOLERANCE and due + 1 < len(rolls):
+            candidates.append(due + 1)
+        roll = min(candidates, key=lambda i: abs(f - offset - rolls[i]))
+        error = f - offset - rolls[roll]
+        if abs(error) > STEP:
+            raise SystemExit(f"FAIL: a dice sound at {f:.3f} s of the recording is {error:+.3f} s from the "
+                             f"roll of {rolls[roll]:.3f} it belongs to (steps so far {steps})")
+        if abs(error) > TOLERANCE:
+            steps.append((round(f, 3), round(error, 3)))
+        offset += error
+        track.append((f, offset, roll))
+        due = roll + 1
+        while due < len(rolls) and rolls[due] - rolls[roll] < length - TOLERANCE:
+            due += 1
+    return [(f, o) for f, o, _ in track], steps
+
+
 def main():
     if sys.argv[1] == "--hits":
-        # How many hits the games so far have had.
         print(len(hits(events(sys.argv[2])[1])))
         return
     raw_path, stderr_path, sound_dir, music_from, music_to = sys.argv[1:6]
     music_from, music_to = float(music_from), float(music_to)
     rec = np.frombuffer(open(raw_path, "rb").read(), dtype="<i2").astype(np.float64)
     rec = rec[: len(rec) // 2 * 2].reshape(-1, 2).mean(axis=1)
-    seconds = len(rec) / RATE
-    print(f"recording: {seconds:.1f} s, peak {np.abs(rec).max():.0f}")
-    if seconds < 5 or np.abs(rec).max() < 100:
+    print(f"recording: {len(rec) / RATE:.1f} s, peak {np.abs(rec).max():.0f}")
+    if len(rec) < 5 * RATE or np.abs(rec).max() < 100:
         raise SystemExit("FAIL: the recording is empty or silent")
 
     rolls, positions, wins = events(stderr_path)
-    hit_moments = hits(positions)
-    found = {}
-    # The applause by its first 0.3 s: its 2 s are long enough to meet a
-    # glitch of the stream on a busy machine, and its onset alone is
-    # distinctive.
-    for name, file, seconds in (("dice", "dice.wav", None), ("hit", "hit.WAV", None), ("clap", "clap.wav", 0.3)):
-        template = load_wav(f"{sound_dir}/{file}")
-        if seconds:
-            template = template[: int(seconds * RATE)]
-        corr = correlate(rec, template)
-        # A hit comes at the instant the next roll starts its dice sound,
-        # which lowers its correlation more than the others'.
-        threshold = 0.25 if name == "hit" else 0.35
-        found[name] = [p / RATE for p in peaks(corr, threshold, int(0.2 * RATE))]
-        print(f"{name}: found {len(found[name])} times in the recording")
+    # The music part plays no effects.
+    due = {"dice": np.array([r for r in rolls if r < music_from]),
+           "hit": np.array([h for h in hits(positions) if h < music_from]),
+           "clap": np.array([w for w in wins if w is not None and w < music_from])}
+    sounds = {name: load_wav(f"{sound_dir}/{FILES[name]}") for name in FILES}
+    found = {name: copies(rec, sounds[name], PIECES[name]) for name in FILES}
+    for name in FILES:
+        print(f"{name}: {len(found[name])} found in the recording, {len(due[name])} played")
+    if len(due["dice"]) == 0 or len(due["hit"]) == 0 or len(due["clap"]) == 0:
+        raise SystemExit("FAIL: the recorded games need rolls, a hit and a win")
 
-    # The recording's clock against the program's, from the first roll: its
-    # dice sound is the first sound of all. From there on every sound the
-    # program played is looked for in time order. A roll while the dice sound
-    # still plays lets it play on rather than start it again, so a fresh dice
-    # sound is due only at a roll that comes when the last one has ended
-    # (when that is too close to say, the recording decides). On a busy
-    # machine the stream may stall or drop a moment now and then, which
-    # moves everything after it: a sound found within STEP of its moment
-    # moves the offset with it, and is counted. The music part's rolls play
-    # no effects.
-    recorded_rolls = [r for r in rolls if r < music_from]
-    recorded_hits = [h for h in hit_moments if h < music_from]
-    recorded_wins = [w for w in wins if w is not None and w < music_from]
-    dice = np.array(found["dice"])
-    if not recorded_rolls or len(dice) == 0:
-        raise SystemExit("FAIL: no roll or no dice sound")
-    if not recorded_hits or not recorded_wins:
-        raise SystemExit(f"FAIL: {len(recorded_hits)} hits and {len(recorded_wins)} wins in the recorded games")
-    offset = dice[0] - recorded_rolls[0]
-    length = len(load_wav(f"{sound_dir}/dice.wav")) / RATE
-    sounds = {"dice": dice, "hit": np.array(found["hit"]), "clap": np.array(found["clap"])}
-    timeline = sorted([(r, "dice") for r in recorded_rolls] + [(h, "hit") for h in recorded_hits] +
-                      [(w, "clap") for w in recorded_wins])
-    last_dice = None
-    steps, counts = [], {"dice": 0, "hit": 0, "clap": 0}
-    for moment, name in timeline:
-        if name == "dice" and last_dice is not None:
-            since = moment - last_dice
-            if since < length - TOLERANCE:
-                continue  # still playing
-            if since < length + TOLERANCE and not np.any(np.abs(dice - (moment + offset)) < STEP):
-                continue  # at its end, and the recording says it played on
-        near = sounds[name][np.abs(sounds[name] - (moment + offset)) < STEP]
-        if len(near) == 0:
-            raise SystemExit(f"FAIL: no {name} sound at {moment:.3f} (offset {offset:.3f}, steps so far {steps})")
-        best = float(near[np.argmin(np.abs(near - (moment + offset)))])
-        if name != "dice":
-            # Only the dice sounds, the most and the clearest, move the
-            # offset; a hit or the applause must be where they put it.
-            if abs(best - (moment + offset)) > TOLERANCE:
-                raise SystemExit(f"FAIL: the {name} sound of {moment:.3f} is {best - (moment + offset):+.3f} s "
-                                 f"away from its moment (steps so far {steps})")
-            counts[name] += 1
-            continue
-        if abs(best - (moment + offset)) > TOLERANCE:
-            steps.append((round(moment, 3), name, round(best - (moment + offset), 3)))
-        offset = best - moment
-        counts[name] += 1
-        last_dice = moment
-    print(f"found at their moments: {counts['dice']} fresh dice sounds ({len(recorded_rolls)} rolls), "
-          f"{counts['hit']} hits, {counts['clap']} applause; stream steps: {steps}")
-    if len(steps) > 3:
+    dice_length = len(sounds["dice"]) / RATE
+    track, steps = walk(found["dice"], due["dice"], first_offset(found, due), dice_length)
+    if not track:
+        raise SystemExit("FAIL: no dice sound in the recording")
+    print(f"stream steps followed: {steps}")
+    if len(steps) > MAX_STEPS:
         raise SystemExit("FAIL: the sounds kept moving away from their moments")
-    if len(sounds["clap"]) != len(recorded_wins):
-        raise SystemExit(f"FAIL: {len(sounds['clap'])} applause for {len(recorded_wins)} wins")
-    print("every dice sound, hit and applause is at its moment")
+    track_prog = np.array([f - o for f, o in track])  # program time of each dice sound
+
+    track_rec = np.array([f for f, _ in track])
+
+    def offset_at(moment):
+        """The offset of the dice sound nearest to a program moment."""
+        return track[int(np.argmin(np.abs(track_prog - moment)))][1]
+
+    def offset_near(recorded):
+        """The offset of the dice sound nearest to a time of the recording."""
+        return track[int(np.argmin(np.abs(track_rec - recorded)))][1]
+
+    for roll in due["dice"]:
+        started = track_prog[(track_prog > roll - dice_length - TOLERANCE) & (track_prog < roll + TOLERANCE)]
+        if len(started) == 0:
+            raise SystemExit(f"FAIL: no dice sound plays at the roll of {roll:.3f}")
+    for name in ("hit", "clap"):
+        for moment in due[name]:
+            error = nearest(found[name], moment + offset_at(moment))
+            if error > TOLERANCE:
+                raise SystemExit(f"FAIL: no {name} sound at {moment:.3f} (nearest {error:.3f} s away)")
+        for f in found[name]:
+            if nearest(due[name], f - offset_near(f)) > TOLERANCE:
+                raise SystemExit(f"FAIL: a {name} sound at {f:.3f} s of the recording has no moment")
+    print(f"at their moments: a dice sound at each of {len(due['dice'])} rolls "
+          f"({len(track)} sounds), {len(due['hit'])} hits, {len(due['clap'])} applause")
+
+    offset = offset_at(music_from)
 
     def rms(start, end):
         a, b = int((start + offset) * RATE), int((end + offset) * RATE)

@@ -46,11 +46,29 @@ case "$case_name" in
     need /usr/bin/python3
     /usr/bin/python3 -c 'import numpy' 2>/dev/null || fail "python3-numpy is not installed"
     start_pulse
+    # The monitor passes nothing on while the sink has never played, and it
+    # loses its first fraction of a second; a recording started that way
+    # would begin somewhere in the first game. A silent stream keeps the
+    # sink playing from before the recording starts, and the program starts
+    # only once the recording runs.
+    pacat --format=s16le --rate=44100 --channels=2 --latency-msec=20 --raw /dev/zero \
+      2>"$work/pacat.log" &
+    pids+=($!)
+    log_files+=("$work/pacat.log" "$work/parec.log")
+    deadline=$((SECONDS + 10))
+    until pactl list short sink-inputs 2>/dev/null | grep -q .; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "the silent stream did not start"
+      sleep 0.02
+    done
     parec -d out.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=20 --raw \
       >"$work/recording.raw" 2>"$work/parec.log" &
     parec_pid=$!
     pids+=("$parec_pid")
-    log_files+=("$work/parec.log")
+    deadline=$((SECONDS + 10))
+    until [ "$(stat -c %s "$work/recording.raw")" -gt 88200 ]; do   # half a second
+      [ "$SECONDS" -lt "$deadline" ] || fail "nothing was recorded"
+      sleep 0.02
+    done
     open_program
     toggle_players_red_cpu
     # Two computer seats play to a win, again until a piece has been hit
