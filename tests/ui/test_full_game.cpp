@@ -23,15 +23,8 @@ class FullGameTest : public QObject {
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    // The die rolls as it does in play, only with shorter frames.
-    Control<QTimer>(form, "Timer1")->setInterval(1);
     ModalAnswerer answerer;
-
-    Game& game = form.GameState();
-    game.IsActive = {true, true, false, false};
-    game.IsHuman = {true, true, true, true};
-    game.PlayerNames = {"Ann", "Bob", "", ""};
-    game.StartGame();
+    Game& game = StartWholeTwoPersonGame(form);
 
     auto* rollButton = Control<QToolButton>(form, "SpeedButton1");
     int clicks = 0;

@@ -292,13 +292,8 @@ class KeyboardTest : public QObject {
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    Control<QTimer>(form, "Timer1")->setInterval(1);
     ModalAnswerer answerer;
-    Game& game = form.GameState();
-    game.IsActive = {true, true, false, false};
-    game.IsHuman = {true, true, true, true};
-    game.PlayerNames = {"Ann", "Bob", "", ""};
-    game.StartGame();
+    Game& game = StartWholeTwoPersonGame(form);
     QVERIFY(TabOntoBoard(form));
     QSignalSpy clicked(Control<QToolButton>(form, "SpeedButton1"), &QToolButton::clicked);
 

@@ -59,6 +59,18 @@ inline void StartPersonsGame(TForm1& form, std::initializer_list<int> players) {
   game.AwaitingRoll = true;
 }
 
+// A game between two persons, Ann and Bob, played to its end: the die rolls
+// as it does in play, only with shorter frames.
+inline Game& StartWholeTwoPersonGame(TForm1& form) {
+  Control<QTimer>(form, "Timer1")->setInterval(1);
+  Game& game = form.GameState();
+  game.IsActive = {true, true, false, false};
+  game.IsHuman = {true, true, true, true};
+  game.PlayerNames = {"Ann", "Bob", "", ""};
+  game.StartGame();
+  return game;
+}
+
 // What the board and the tables look like, to show that nothing changed.
 struct Snapshot {
   std::array<Picture, kSquareCount> pictures{};
