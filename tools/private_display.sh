@@ -3,11 +3,29 @@
 #
 # Sourced by the scripts that run the real program on a display of its own.
 #
+# make_private_work
+#   makes the work folder $work and, at exit, ends the program ($game_pid,
+#   when set) and the display ($xvfb_pid), and removes the folder.
+#
 # start_private_display <folder> <width>x<height>
 #   starts Xvfb, which picks a free display number and tells it on fd 3; sets
 #   xvfb_pid and exports DISPLAY and XDG_RUNTIME_DIR (a private folder inside
 #   <folder>). When Xvfb does not start it says why on standard error and
 #   returns 1.
+make_private_work() {
+  work=$(mktemp -d)
+  xvfb_pid=""
+  game_pid=""
+  trap end_private_work EXIT
+}
+
+end_private_work() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+
 start_private_display() {
   local folder=$1 size=$2
   # -noreset: by default Xvfb resets itself whenever its last client leaves,

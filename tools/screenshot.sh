@@ -13,16 +13,8 @@ scale=${3:-1}
 game=build/game
 [ -x "$game/brisko-qorva" ] || { echo "build the game first (./play.sh or tools/build.sh)"; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source tools/private_display.sh
+make_private_work
 start_private_display "$work" "$((1280 * scale))x$((960 * scale))"
 export SDL_AUDIODRIVER=dummy QT_SCALE_FACTOR="$scale"
 

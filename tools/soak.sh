@@ -26,22 +26,13 @@ for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (tools/install-deps.sh)"; exit 2; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source tools/private_display.sh
+make_private_work
 
 failures=()
 fail() { failures+=("$*"); echo "FAIL: $*"; }
 note() { printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*"; }
 
-source tools/private_display.sh
 start_private_display "$work" 1280x1024 || exit 2
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 export QT_LOGGING_RULES="brisko.*.info=true"

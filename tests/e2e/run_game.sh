@@ -22,16 +22,8 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../tools/private_display.sh"
+make_private_work
 
 started_ms=$(date +%s%3N)
 # Everything a failure needs to be understood: how long the case had run,
@@ -56,7 +48,6 @@ fail() {
 }
 
 # A display of our own.
-source "$(dirname "$0")/../../tools/private_display.sh"
 start_private_display "$work" 1024x768 || fail "no display"
 export SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM
