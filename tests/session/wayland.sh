@@ -4,12 +4,14 @@
 #
 # The real program on Wayland: Weston's headless back end and Qt's Wayland
 # platform. There is no input device, so the dialogs are driven through
-# AT-SPI (a private D-Bus session with its own accessibility bus):
+# AT-SPI (a private D-Bus session with its own accessibility bus), and the one
+# step AT-SPI cannot do, picking an item in an open seat box, is a touch
+# through Qt's TUIO plugin (see atspi_drive.py):
 #   wayland.sh <path of brisko-qorva> [screenshot.png]
-# The window and the new-game dialog appear, three computer seats play to a
-# win (Red's seat box cannot be set without a seat, see atspi_drive.py), the congratulation and then the dialog come, and Exit ends the
-# program with exit code 0. With a second argument, Weston's screenshot of
-# the board before the game is kept there.
+# The window and the new-game dialog appear, four computer seats play to a
+# win, the congratulation and then the dialog come, and Exit ends the program
+# with exit code 0. With a second argument, Weston's screenshot of the board
+# before the game is kept there.
 set -u
 program=$1
 screenshot=${2:-}
@@ -50,7 +52,16 @@ pids+=($!)
 
 drive() { /usr/bin/python3 "$(dirname "$0")/atspi_drive.py" "$@" || fail "AT-SPI: $*"; }
 
-export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Both only stand in for the seat Weston's headless back end lacks:
+# - Qt's Wayland input method asks the seat for its text input and crashes
+#   when there is none (QWaylandInputDevice::textInput, reached from
+#   QComboBox::showPopup); the compose input method reads keys only.
+# - Qt's TUIO plugin is the touch screen: it takes touches as UDP datagrams on
+#   a port free at the start, delivered without focus since no window is ever
+#   active. It listens on every address while the test runs.
+touch_port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("", 0)); print(s.getsockname()[1])')
+export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_IM_MODULE=compose \
+  QT_QPA_GENERIC_PLUGINS="tuiotouch:udp=$touch_port" QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS=1
 start_program "$program"
 drive wait-window "Brisko Qorva v1.0"
 drive wait-window "Game Choose..."
@@ -63,8 +74,9 @@ if [ -n "$screenshot" ]; then
   cp "$(ls "$work"/wayland-screenshot-*.png | head -1)" "$screenshot"
 fi
 
-drive computers-only
-wait_log 'new-game Red=- Blue=CPU Green=CPU Yellow=CPU' 0 10 || fail "no computers-only game started"
+grep -q 'Failed to bind TUIO socket' "$work/stderr" && fail "Qt's TUIO plugin could not take UDP port $touch_port"
+drive four-computers "$touch_port"
+wait_log 'new-game Red=CPU Blue=CPU Green=CPU Yellow=CPU' 0 10 || fail "no four-computer game started"
 wait_log 'brisko.game: win ' 0 300 || fail "no win within 300 s"
 grep 'brisko.game: win ' "$work/stderr" | grep -q 'home=4 track=0 yard=0 shown=4' ||
   fail "the winner's pieces are not all home: $(grep 'brisko.game: win ' "$work/stderr")"
