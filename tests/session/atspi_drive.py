@@ -17,6 +17,8 @@ import time
 
 import pyatspi
 
+# The tests run from the source tree, which gets no compiled files.
+sys.dont_write_bytecode = True
 from tuio_touch import TouchScreen
 
 APP = "Brisko Qorva"
@@ -95,11 +97,12 @@ def centre(acc):
 
 def choose_seat(box, item_name, touch):
     """Sets a seat box to one of its items. AT-SPI can open the box's list
-    (both of its actions call QComboBox::showPopup) and select an item in it
-    (the item's Toggle, the list's Table interface), but in Qt 6.4 only a
-    key or a click in the open list makes the selected item the box's
-    current one. So AT-SPI opens the list and tells where the item is, and a
-    touch on it, through Qt's TUIO plugin, picks it."""
+    (both of the box's actions call QComboBox::showPopup) and select an item
+    in it (the item's Toggle action, the list's Table interface), but in Qt
+    6.4 nothing it offers makes an item the box's choice: that takes a key,
+    which cannot reach a program whose windows are never active, or a click
+    in the open list. So AT-SPI opens the list and tells where the item is,
+    and a touch on it through Qt's TUIO plugin picks it, as a finger would."""
     if box.name == item_name:
         return
     view = box.getChildAtIndex(0)
