@@ -162,8 +162,14 @@ wait_exit() {
   game_pid=""
 }
 
-# Number of lines matching a regex in the program's stderr so far.
-log_count() { grep -c -E "$1" "$work/stderr" 2>/dev/null || true; }
+# Number of lines matching a regex in the program's stderr so far; 0 while
+# there is no stderr file, never an empty word that would end wait_log's
+# loop as if the line had come.
+log_count() {
+  local n
+  n=$(grep -c -E "$1" "$work/stderr" 2>/dev/null)
+  echo "${n:-0}"
+}
 
 # Waits until the program's stderr has more than $2 lines matching $1.
 wait_log() {
