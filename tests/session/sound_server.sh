@@ -71,9 +71,10 @@ case "$case_name" in
     done
     open_program
     toggle_players_red_cpu
-    # Two computer seats play to a win, again until a piece has been hit
-    # (most games have hits; a few have none).
-    for game in 1 2 3; do
+    # Two computer seats play to a win, again until a piece has been hit:
+    # about one game in four has no hit, so eight games without one would
+    # happen in one run in 100,000.
+    for game in 1 2 3 4 5 6 7 8; do
       # A new game only once the last one's applause (2.1 s) is over, so
       # that no first dice sound is drowned in it.
       [ "$game" -gt 1 ] && sleep 2.3
