@@ -10,7 +10,10 @@
 //                  start, the game coming to rest until a person acts, wins
 //   brisko.timing  the start of the start-up timer and the new-game dialog it
 //                  opens, the window's first paint, the start and result of
-//                  every roll, each with t=<steady-clock nanoseconds>
+//                  every roll, and every sound effect the game asks for
+//                  ("sound name=SHit started" or "... still-playing" when
+//                  the effect had not ended and so was not started again),
+//                  each with t=<steady-clock nanoseconds>
 // The steady clock is CLOCK_MONOTONIC on Linux, so a watcher can set these
 // times against its own clock, e.g. the moment it started the program.
 #pragma once

@@ -5,7 +5,9 @@
 # every server's log, runtime folder and socket; cleanup ends what was
 # started, in reverse order, and fail prints what a reader needs: the
 # program's standard error, the server logs, the windows on the display and
-# the time since the start.
+# the time since the start, and where the program waits when gdb is at hand.
+# With KEEP_SESSION_FILES set, $work stays (its path goes to stderr at exit)
+# and a failure adds a screenshot, failure.png.
 #
 #   session_init <name>            makes $work, installs the EXIT trap
 #   start_x_session <WxH>          private Xvfb plus openbox
@@ -41,7 +43,11 @@ session_cleanup() {
     kill "${pids[i]}" 2>/dev/null
   done
   wait 2>/dev/null
-  [ -n "$work" ] && [ -z "${KEEP_SESSION_FILES:-}" ] && rm -rf "$work"
+  if [ -n "${KEEP_SESSION_FILES:-}" ]; then
+    [ -n "$work" ] && echo "session files kept in $work" >&2
+  else
+    [ -n "$work" ] && rm -rf "$work"
+  fi
 }
 
 elapsed() { echo "$(( ($(date +%s%N) - session_started) / 1000000 )) ms"; }
@@ -54,6 +60,14 @@ fail() {
     xdotool search --onlyvisible --name . 2>/dev/null | while read -r id; do
       echo "  $id [$(xdotool getwindowname "$id" 2>/dev/null)]"
     done
+    [ -n "${KEEP_SESSION_FILES:-}" ] && command -v import >/dev/null &&
+      import -window root "$work/failure.png" 2>/dev/null
+  fi
+  # Where a program that stopped moving waits, if a debugger is at hand.
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null && command -v gdb >/dev/null; then
+    echo "--- the program's threads:"
+    timeout 60 gdb -p "$game_pid" -batch -nx -ex "thread apply all bt 25" 2>/dev/null |
+      grep -E '^(Thread|#)' | head -n 200
   fi
   [ -f "$work/stderr" ] && { echo "--- program's standard error:"; tail -n 80 "$work/stderr"; }
   local f

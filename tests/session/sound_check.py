@@ -26,9 +26,12 @@ into account, and more than a few such steps fail. Then, with the offset
 in force at each moment:
   - every roll has a dice sound that started at it or less than one sound
     before (a roll while it still plays lets it play on);
-  - every move that hit a piece has the hit sound, and every hit sound
-    found has its move;
-  - every win has the applause, and every applause found has its win.
+  - every move that hit a piece, and every win, made the program start its
+    sound (its "sound name=... started" line), and no other start came;
+  - every such start is in the recording at its moment, and every hit
+    sound and applause found there has its start.
+A failure thus tells a sound the program never started from one that it
+started but that did not reach the server's output.
 The music, a MIDI file synthesised at play time, has no fixed waveform:
 Options' OK switched it on (and the effects off) between <music before>
 and <music after> (the program's clock, seconds); the second before must
@@ -49,6 +52,7 @@ PIECE = 0.1  # s, the length of the pieces looked for
 # piece starts (s) tried for each sound; the hit fades after its first piece
 PIECES = {"dice": (0.0, 0.1, 0.2), "hit": (0.0,), "clap": (0.0, 0.1)}
 FILES = {"dice": "dice.wav", "hit": "hit.WAV", "clap": "clap.wav"}
+PLAYERS = {"dice": "SDice", "hit": "SHit", "clap": "SWin"}  # as the program's lines name them
 
 
 def load_wav(path):
@@ -93,10 +97,16 @@ def copies(signal, sound, starts):
 
 
 def events(stderr_path):
-    """Roll starts, (moment of the move before it, position) pairs, wins."""
+    """Roll starts, (moment of the move before it, position) pairs, wins,
+    and the effects the game asked for: {player: [(moment, started)]}."""
     rolls, positions, wins = [], [], []
+    asked = {player: [] for player in PLAYERS.values()}
     last_result = None
     for line in open(stderr_path, encoding="utf-8", errors="replace"):
+        m = re.search(r"sound name=(\w+) (started|still-playing) t=(\d+)", line)
+        if m:
+            asked.setdefault(m.group(1), []).append((int(m.group(3)) / 1e9, m.group(2) == "started"))
+            continue
         m = re.search(r"roll-start colour=(\w+) t=(\d+)", line)
         if m:
             rolls.append(int(m.group(2)) / 1e9)
@@ -113,7 +123,7 @@ def events(stderr_path):
             wins.append(last_result)
         if "brisko.game: new-game " in line:
             positions.append((None, None))  # no move leads across a new game
-    return rolls, positions, wins
+    return rolls, positions, wins, asked
 
 
 def hits(positions):
@@ -130,6 +140,26 @@ def hits(positions):
                 found.append(moved_at)
                 break
     return found
+
+
+def started_at(name, moments, asked):
+    """The program's side: each moment (a move that hit, a win) asked for
+    the sound and started it, and no other start of it came. Returns the
+    start moments, which the recording must then have."""
+    lines = asked[PLAYERS[name]]
+    starts = []
+    for moment in moments:
+        near = [(t, started) for t, started in lines if moment - 0.05 <= t <= moment + TOLERANCE]
+        if not near:
+            raise SystemExit(f"FAIL: the program did not ask for the {name} sound at {moment:.3f}")
+        if not any(started for _, started in near):
+            raise SystemExit(f"FAIL: the program asked for the {name} sound at {moment:.3f}, "
+                             "but the last one still played and it was not started")
+        starts.append(next(t for t, started in near if started))
+    for t, started in lines:
+        if started and t not in starts:
+            raise SystemExit(f"FAIL: the program started the {name} sound at {t:.3f} with no moment for it")
+    return np.array(starts)
 
 
 def nearest(values, x):
@@ -199,11 +229,12 @@ def main():
     if len(rec) < 5 * RATE or np.abs(rec).max() < 100:
         raise SystemExit("FAIL: the recording is empty or silent")
 
-    rolls, positions, wins = events(stderr_path)
+    rolls, positions, wins, asked = events(stderr_path)
     # The music part plays no effects.
+    asked = {player: [(t, started) for t, started in lines if t < music_from] for player, lines in asked.items()}
     due = {"dice": np.array([r for r in rolls if r < music_from]),
-           "hit": np.array([h for h in hits(positions) if h < music_from]),
-           "clap": np.array([w for w in wins if w is not None and w < music_from])}
+           "hit": started_at("hit", [h for h in hits(positions) if h < music_from], asked),
+           "clap": started_at("clap", [w for w in wins if w is not None and w < music_from], asked)}
     sounds = {name: load_wav(f"{sound_dir}/{FILES[name]}") for name in FILES}
     found = {name: copies(rec, sounds[name], PIECES[name]) for name in FILES}
     for name in FILES:
@@ -238,7 +269,8 @@ def main():
         for moment in due[name]:
             error = nearest(found[name], moment + offset_at(moment))
             if error > TOLERANCE:
-                raise SystemExit(f"FAIL: no {name} sound at {moment:.3f} (nearest {error:.3f} s away)")
+                raise SystemExit(f"FAIL: the program started the {name} sound at {moment:.3f}, "
+                                 f"but the recording has none there (nearest {error:.3f} s away)")
         for f in found[name]:
             if nearest(due[name], f - offset_near(f)) > TOLERANCE:
                 raise SystemExit(f"FAIL: a {name} sound at {f:.3f} s of the recording has no moment")

@@ -11,6 +11,7 @@
 #include "brisko_application.h"
 #include "game_log.h"
 #include "headless_window.h"
+#include "media_player.h"
 #include "ui_test_support.h"
 
 using namespace brisko;
@@ -213,6 +214,8 @@ class GameLogTest : public QObject {
     QCOMPARE(Lines("brisko.timing: roll-start").size(), 1);
     QVERIFY(Lines("brisko.timing: roll-start").first().startsWith("brisko.timing: roll-start colour=Red t="));
     QCOMPARE(Lines("brisko.game: position"), QStringList{"brisko.game: " + PositionLine(game)});
+    QCOMPARE(Lines("brisko.timing: sound").size(), 1);
+    QVERIFY(Lines("brisko.timing: sound").first().startsWith("brisko.timing: sound name=SDice started t="));
 
     // Two persons without automatic rolling: Red's roll is the only one.
     QTRY_VERIFY_WITH_TIMEOUT(!Control<QTimer>(*form, "Timer1")->isActive(), 3000);
@@ -236,6 +239,21 @@ class GameLogTest : public QObject {
     }
     QCOMPARE(answerer.texts, QStringList{"Congratulation!!  Bob Won The Game!"});
     QCOMPARE(Lines("brisko.game: win"), QStringList{"brisko.game: win colour=Blue home=4 track=0 yard=0 shown=4"});
+    QVERIFY(Lines("brisko.timing: sound").last().startsWith("brisko.timing: sound name=SWin started t="));
+  }
+
+  // An effect asked for again while it plays is not started again, and the
+  // line says so; once it has ended, the next request starts it.
+  void soundLineTellsAStartFromAnEffectStillPlaying() {
+    QLoggingCategory::setFilterRules(QStringLiteral("brisko.*.info=true"));
+    auto form = ShownForm();
+    form->PlaySound(Sound::Hit);
+    form->PlaySound(Sound::Hit);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->SoundPlayer(Sound::Hit).IsPlaying(), 3000);
+    form->PlaySound(Sound::Hit);
+    QStringList states;
+    for (const QString& line : Lines("brisko.timing: sound")) states << line.section(QLatin1Char(' '), 2, 3);
+    QCOMPARE(states, (QStringList{"name=SHit started", "name=SHit still-playing", "name=SHit started"}));
   }
 };
 
