@@ -11,8 +11,9 @@
 //   brisko.timing  the start of the start-up timer and the new-game dialog it
 //                  opens, the window's first paint, the start and result of
 //                  every roll, and every sound effect the game asks for
-//                  ("sound name=SHit started" or "... still-playing" when
-//                  the effect had not ended and so was not started again),
+//                  ("sound name=SHit started"; "still-playing" when the
+//                  effect had not ended and so was not started again;
+//                  "refused" when the mixer did not take it),
 //                  each with t=<steady-clock nanoseconds>
 // The steady clock is CLOCK_MONOTONIC on Linux, so a watcher can set these
 // times against its own clock, e.g. the moment it started the program.

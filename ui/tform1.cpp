@@ -250,11 +250,13 @@ MediaPlayer& TForm1::SoundPlayer(Sound sound) const {
 void TForm1::PlaySound(Sound sound) {
   MediaPlayer& player = SoundPlayer(sound);
   // An effect that still plays is not started again; a watcher comparing
-  // what it hears with the game needs to know which calls started one.
+  // what it hears with the game needs to know which calls started one, and
+  // whether the mixer took it.
   const bool wasPlaying = player.IsPlaying();
   player.Play();
-  qCInfo(lcTiming, "sound name=%s %s t=%lld", qUtf8Printable(player.objectName()),
-         wasPlaying ? "still-playing" : "started", static_cast<long long>(MonotonicNs()));
+  const char* state = wasPlaying ? "still-playing" : player.IsPlaying() ? "started" : "refused";
+  qCInfo(lcTiming, "sound name=%s %s t=%lld", qUtf8Printable(player.objectName()), state,
+         static_cast<long long>(MonotonicNs()));
 }
 
 void TForm1::PlayMusic() { SMusic->Play(); }

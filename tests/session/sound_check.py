@@ -30,8 +30,9 @@ in force at each moment:
     sound (its "sound name=... started" line), and no other start came;
   - every such start is in the recording at its moment, and every hit
     sound and applause found there has its start.
-A failure thus tells a sound the program never started from one that it
-started but that did not reach the server's output.
+A failure thus tells a sound the program never started (exit code 1) from
+one that it started but that did not reach the server's output (exit code
+2), which the caller may take for a fault of the machine's sound path.
 The music, a MIDI file synthesised at play time, has no fixed waveform:
 Options' OK switched it on (and the effects off) between <music before>
 and <music after> (the program's clock, seconds); the second before must
@@ -48,6 +49,7 @@ RATE = 44100
 TOLERANCE = 0.12  # s, between where a sound is found and where it is due
 STEP = 0.3  # s, the largest stall or drop of the stream followed
 MAX_STEPS = 3
+LOST_ON_THE_WAY = 2  # exit code: the program played what it should, the recording lacks it
 PIECE = 0.1  # s, the length of the pieces looked for
 # piece starts (s) tried for each sound; the hit fades after its first piece
 PIECES = {"dice": (0.0, 0.1, 0.2), "hit": (0.0,), "clap": (0.0, 0.1)}
@@ -98,14 +100,15 @@ def copies(signal, sound, starts):
 
 def events(stderr_path):
     """Roll starts, (moment of the move before it, position) pairs, wins,
-    and the effects the game asked for: {player: [(moment, started)]}."""
+    and the effects the game asked for: {player: [(moment, state)]}, the
+    state one of started, still-playing, refused."""
     rolls, positions, wins = [], [], []
     asked = {player: [] for player in PLAYERS.values()}
     last_result = None
     for line in open(stderr_path, encoding="utf-8", errors="replace"):
-        m = re.search(r"sound name=(\w+) (started|still-playing) t=(\d+)", line)
+        m = re.search(r"sound name=(\w+) ([\w-]+) t=(\d+)", line)
         if m:
-            asked.setdefault(m.group(1), []).append((int(m.group(3)) / 1e9, m.group(2) == "started"))
+            asked.setdefault(m.group(1), []).append((int(m.group(3)) / 1e9, m.group(2)))
             continue
         m = re.search(r"roll-start colour=(\w+) t=(\d+)", line)
         if m:
@@ -149,15 +152,15 @@ def started_at(name, moments, asked):
     lines = asked[PLAYERS[name]]
     starts = []
     for moment in moments:
-        near = [(t, started) for t, started in lines if moment - 0.05 <= t <= moment + TOLERANCE]
+        near = [(t, state) for t, state in lines if moment - 0.05 <= t <= moment + TOLERANCE]
         if not near:
             raise SystemExit(f"FAIL: the program did not ask for the {name} sound at {moment:.3f}")
-        if not any(started for _, started in near):
+        if not any(state == "started" for _, state in near):
             raise SystemExit(f"FAIL: the program asked for the {name} sound at {moment:.3f}, "
-                             "but the last one still played and it was not started")
-        starts.append(next(t for t, started in near if started))
-    for t, started in lines:
-        if started and t not in starts:
+                             f"but did not start it: {', '.join(state for _, state in near)}")
+        starts.append(next(t for t, state in near if state == "started"))
+    for t, state in lines:
+        if state == "started" and t not in starts:
             raise SystemExit(f"FAIL: the program started the {name} sound at {t:.3f} with no moment for it")
     return np.array(starts)
 
@@ -223,24 +226,41 @@ def main():
         return
     raw_path, stderr_path, sound_dir, music_from, music_to = sys.argv[1:6]
     music_from, music_to = float(music_from), float(music_to)
+
+    # The program's side: what it started, and when.
+    rolls, positions, wins, asked = events(stderr_path)
+    # The music part plays no effects.
+    asked = {player: [(t, state) for t, state in lines if t < music_from] for player, lines in asked.items()}
+    refused = [(player, t) for player, lines in asked.items() for t, state in lines if state == "refused"]
+    if refused:
+        raise SystemExit(f"FAIL: the mixer refused effects: {refused[:5]}")
+    for roll in (r for r in rolls if r < music_from):
+        if not any(roll - 0.05 <= t <= roll + TOLERANCE for t, _ in asked["SDice"]):
+            raise SystemExit(f"FAIL: the program did not ask for the dice sound at the roll of {roll:.3f}")
+    due = {"dice": np.array([r for r in rolls if r < music_from]),
+           "hit": started_at("hit", [h for h in hits(positions) if h < music_from], asked),
+           "clap": started_at("clap", [w for w in wins if w is not None and w < music_from], asked)}
+    if len(due["dice"]) == 0 or len(due["hit"]) == 0 or len(due["clap"]) == 0:
+        raise SystemExit("FAIL: the recorded games need rolls, a hit and a win")
+
+    # What reached the server's output.
+    try:
+        check_recording(raw_path, sound_dir, due, music_from, music_to)
+    except SystemExit as failure:
+        print(failure)
+        sys.exit(LOST_ON_THE_WAY)
+
+
+def check_recording(raw_path, sound_dir, due, music_from, music_to):
     rec = np.frombuffer(open(raw_path, "rb").read(), dtype="<i2").astype(np.float64)
     rec = rec[: len(rec) // 2 * 2].reshape(-1, 2).mean(axis=1)
     print(f"recording: {len(rec) / RATE:.1f} s, peak {np.abs(rec).max():.0f}")
     if len(rec) < 5 * RATE or np.abs(rec).max() < 100:
         raise SystemExit("FAIL: the recording is empty or silent")
-
-    rolls, positions, wins, asked = events(stderr_path)
-    # The music part plays no effects.
-    asked = {player: [(t, started) for t, started in lines if t < music_from] for player, lines in asked.items()}
-    due = {"dice": np.array([r for r in rolls if r < music_from]),
-           "hit": started_at("hit", [h for h in hits(positions) if h < music_from], asked),
-           "clap": started_at("clap", [w for w in wins if w is not None and w < music_from], asked)}
     sounds = {name: load_wav(f"{sound_dir}/{FILES[name]}") for name in FILES}
     found = {name: copies(rec, sounds[name], PIECES[name]) for name in FILES}
     for name in FILES:
         print(f"{name}: {len(found[name])} found in the recording, {len(due[name])} played")
-    if len(due["dice"]) == 0 or len(due["hit"]) == 0 or len(due["clap"]) == 0:
-        raise SystemExit("FAIL: the recorded games need rolls, a hit and a win")
 
     dice_length = len(sounds["dice"]) / RATE
     track, steps = walk(found["dice"], due["dice"], first_offset(found, due), dice_length)

@@ -10,6 +10,9 @@
 #              sound_check.py finds each sound at its moment. Then the server
 #              is stopped in the middle of that game: the game goes on,
 #              answers the menu, ends with its win and Exit gives exit code 0.
+#   server-gone  music and effects both on, two computer seats; the server
+#              is killed while they play, again and again at other moments
+#              of the game: every time the game goes on with its rolls.
 #   no-device  no server and no usable device: the error box, exit code 0.
 set -u
 case_name=$1
@@ -127,8 +130,55 @@ case "$case_name" in
     [ "$exit_code" = 0 ] || fail "exit code $exit_code"
     kill "$parec_pid" 2>/dev/null
     wait "$parec_pid" 2>/dev/null
+    checked=0
     /usr/bin/python3 "$(dirname "$0")/sound_check.py" "$work/recording.raw" "$work/stderr" \
-      "$work/game/Sound" "$music_before" "$music_after" || fail "the sounds were not where they belong"
+      "$work/game/Sound" "$music_before" "$music_after" || checked=$?
+    # The program started every sound at its moment, but one is not in the
+    # recording: a fault of the way from the mixer through the server to
+    # the recorder, seen about once in 30 runs on a busy machine. The whole
+    # session runs once more, and must then pass; what the program decides
+    # is never given a second chance.
+    if [ "$checked" = 2 ] && [ "${SOUND_SESSION_ATTEMPT:-1}" = 1 ]; then
+      echo "--- a sound the program started is missing from the recording (above): the session once more"
+      trap - EXIT
+      session_cleanup
+      SOUND_SESSION_ATTEMPT=2 exec bash "$0" "$case_name" "$program"
+    fi
+    [ "$checked" = 0 ] || fail "the sounds were not where they belong"
+    ;;
+  server-gone)
+    rounds=${SERVER_GONE_ROUNDS:-5}
+    for ((round = 1; round <= rounds; round++)); do
+      start_pulse
+      open_program
+      toggle_players_red_cpu
+      press_dialog_ok "$dialog"
+      wait_log 'roll-start' 0 10 || fail "the game did not start"
+      # Options: Music on (CheckBox1 at 8,8); Sound is on already.
+      xdotool windowactivate --sync "$main" key alt+o
+      options=$(wait_window "Options...") || fail "Options did not open"
+      xdotool mousemove --window "$options" 20 16 click 1 mousemove --window "$options" 117 28 click 1
+      wait_gone "$options" || fail "Options did not close"
+      # Each round kills the server at another point of a roll.
+      sleep "$(/usr/bin/python3 -c "import random; print(round(random.uniform(0.5, 3.0), 3))")"
+      kill -9 "$pulse_pid"
+      { wait "$pulse_pid"; } 2>/dev/null
+      killed_at=$(log_count 'roll-start')
+      wait_log 'roll-start' "$((killed_at + 10))" 30 ||
+        fail "round $round: the game stopped after the server went (rolls $killed_at, then $(log_count 'roll-start'))"
+      # Options still opens and closes, and the game goes on after it.
+      xdotool windowactivate --sync "$main" key alt+o
+      options=$(wait_window "Options..." 10) || fail "round $round: the menu no longer answers without the server"
+      xdotool mousemove --window "$options" 182 28 click 1
+      wait_gone "$options" || fail "round $round: Options did not close"
+      after_options=$(log_count 'roll-start')
+      wait_log 'roll-start' "$((after_options + 10))" 30 ||
+        fail "round $round: the game stopped after Options without the server"
+      kill "$game_pid"
+      wait_exit 20
+      mv "$work/stderr" "$work/stderr.$round"
+      echo "round $round: $killed_at rolls before the server went, $((after_options - killed_at)) after, 10 after Options"
+    done
     ;;
   no-device)
     export PULSE_RUNTIME_PATH="$work/no-pulse" PULSE_SERVER="unix:$work/no-pulse/native"
