@@ -63,8 +63,12 @@ fail() {
     [ -n "${KEEP_SESSION_FILES:-}" ] && command -v import >/dev/null &&
       import -window root "$work/failure.png" 2>/dev/null
   fi
-  # Where a program that stopped moving waits, if a debugger is at hand.
-  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null && command -v gdb >/dev/null; then
+  # How a program that is gone ended (128 + n: killed by signal n), or where
+  # one that stopped moving waits, if a debugger is at hand.
+  if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then
+    wait "$game_pid" 2>/dev/null
+    echo "--- the program has ended, exit status $?"
+  elif [ -n "$game_pid" ] && command -v gdb >/dev/null; then
     echo "--- the program's threads:"
     timeout 60 gdb -p "$game_pid" -batch -nx -ex "thread apply all bt 25" 2>/dev/null |
       grep -E '^(Thread|#)' | head -n 200
