@@ -12,7 +12,8 @@
 #              answers the menu, ends with its win and Exit gives exit code 0.
 #   server-gone  music and effects both on, two computer seats; the server
 #              is killed while they play, again and again at other moments
-#              of the game: every time the game goes on with its rolls.
+#              of the game: every time the game goes on with its rolls,
+#              Options opens and closes, and Exit gives exit code 0.
 #   no-device  no server and no usable device: the error box, exit code 0.
 set -u
 case_name=$1
@@ -174,8 +175,11 @@ case "$case_name" in
       after_options=$(log_count 'roll-start')
       wait_log 'roll-start' "$((after_options + 10))" 30 ||
         fail "round $round: the game stopped after Options without the server"
-      kill "$game_pid"
+      # Exit still ends the program cleanly, closing the mixer on a server
+      # that is gone.
+      xdotool windowactivate --sync "$main" key alt+x
       wait_exit 20
+      [ "$exit_code" = 0 ] || fail "round $round: exit code $exit_code"
       mv "$work/stderr" "$work/stderr.$round"
       echo "round $round: $killed_at rolls before the server went, $((after_options - killed_at)) after, 10 after Options"
     done
