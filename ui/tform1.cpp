@@ -249,6 +249,10 @@ MediaPlayer& TForm1::SoundPlayer(Sound sound) const {
 
 void TForm1::PlaySound(Sound sound) {
   MediaPlayer& player = SoundPlayer(sound);
+  if (!lcTiming().isInfoEnabled()) {
+    player.Play();
+    return;
+  }
   // An effect that still plays is not started again; a watcher comparing
   // what it hears with the game needs to know which calls started one, and
   // whether the mixer took it.

@@ -161,7 +161,8 @@ case "$case_name" in
       xdotool mousemove --window "$options" 20 16 click 1 mousemove --window "$options" 117 28 click 1
       wait_gone "$options" || fail "Options did not close"
       # Each round kills the server at another point of a roll.
-      sleep "$(/usr/bin/python3 -c "import random; print(round(random.uniform(0.5, 3.0), 3))")"
+      delay=$(/usr/bin/python3 -c "import random; print(round(random.uniform(0.5, 3.0), 3))")
+      sleep "$delay"
       kill -9 "$pulse_pid"
       { wait "$pulse_pid"; } 2>/dev/null
       killed_at=$(log_count 'roll-start')
@@ -181,7 +182,8 @@ case "$case_name" in
       wait_exit 20
       [ "$exit_code" = 0 ] || fail "round $round: exit code $exit_code"
       mv "$work/stderr" "$work/stderr.$round"
-      echo "round $round: $killed_at rolls before the server went, $((after_options - killed_at)) after, 10 after Options"
+      echo "round $round: server killed $delay s after Options; $killed_at rolls before it," \
+        "$((after_options - killed_at)) after, 10 after Options"
     done
     ;;
   no-device)
