@@ -135,10 +135,10 @@ case "$case_name" in
     /usr/bin/python3 "$(dirname "$0")/sound_check.py" "$work/recording.raw" "$work/stderr" \
       "$work/game/Sound" "$music_before" "$music_after" || checked=$?
     # The program started every sound at its moment, but one is not in the
-    # recording: a fault of the way from the mixer through the server to
-    # the recorder, seen about once in 30 runs on a busy machine. The whole
-    # session runs once more, and must then pass; what the program decides
-    # is never given a second chance.
+    # recording: lost on the way from the mixer through the server to the
+    # recorder (a sound missing from the recording was seen once in some 80
+    # runs). The whole session runs once more, and must then pass; what the
+    # program decides is never given a second chance.
     if [ "$checked" = 2 ] && [ "${SOUND_SESSION_ATTEMPT:-1}" = 1 ]; then
       echo "--- a sound the program started is missing from the recording (above): the session once more"
       trap - EXIT
