@@ -42,6 +42,8 @@ QPixmap Board();
 QPixmap Bar();
 QPixmap BlankSquare();
 QPixmap Die();
+// The face Die() shows: one pip.
+inline constexpr int kDieFace = 1;
 QPixmap TurnMarker(int player);
 QPixmap Icon();
 }  // namespace embedded

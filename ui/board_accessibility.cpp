@@ -81,6 +81,11 @@ QString SquareAccessibleName(Square square, Picture picture) {
   return PlaceOf(square) + QStringLiteral(": ") + content;
 }
 
+QString DieAccessibleName(int player, int face) {
+  return face == 0 ? QStringLiteral("%1 die: blank").arg(Colour(player))
+                   : QStringLiteral("%1 die: %2").arg(Colour(player)).arg(face);
+}
+
 QString WithoutMnemonic(const QString& caption) {
   QString plain;
   for (int i = 0; i < caption.size(); ++i) {
@@ -105,15 +110,20 @@ BoardAccessibility::BoardAccessibility(QWidget* client, const BoardSquares& squa
   }();
   (void)installed;
 
-  for (int id = 1; id <= 72; ++id) SquareShown(static_cast<Square>(id));
-  for (int id = 1; id <= 72; ++id) told_[id] = squares_.PictureOf(static_cast<Square>(id));
+  for (int id = 1; id <= 72; ++id) {
+    const auto square = static_cast<Square>(id);
+    SquareShown(square);
+    told_[id] = squares_.PictureOf(square);
+    connect(squares_.Control(square), &ImageControl::PictureSet, this, [this, square] { SquareShown(square); });
+  }
   squares_.Control(Square::BackGround)->setAccessibleName(QStringLiteral("Board"));
   controls_.bar->setAccessibleName(QStringLiteral("Side bar"));
   if (auto* dragged = client_->findChild<QWidget*>(QStringLiteral("DragImage"))) {
     dragged->setAccessibleName(QStringLiteral("Dragged piece"));
   }
   for (int p = 0; p < kPlayers; ++p) {
-    controls_.Dice[p]->setAccessibleName(QStringLiteral("%1 die: blank").arg(Colour(p)));
+    DieShown(p);
+    connect(controls_.Dice[p], &ImageControl::PictureSet, this, [this, p] { DieShown(p); });
     controls_.Markers[p]->setAccessibleName(QStringLiteral("%1's turn").arg(Colour(p)));
   }
   for (int label = 1; label <= 8; ++label) LabelShown(label);
@@ -147,11 +157,14 @@ void BoardAccessibility::SquareShown(Square square) {
   Schedule();
 }
 
-void BoardAccessibility::DieShown(int player, int face, bool settled) {
-  const QString name = face == 0 ? QStringLiteral("%1 die: blank").arg(Colour(player))
-                                 : QStringLiteral("%1 die: %2").arg(Colour(player)).arg(face);
-  controls_.Dice[player]->setAccessibleName(name);
-  if (settled) Tell(QStringLiteral("%1 rolled %2.").arg(Colour(player)).arg(face));
+void BoardAccessibility::DieShown(int player) {
+  // Every frame of a roll is a change, also one that repeats the face before.
+  ImageControl* die = controls_.Dice[player];
+  die->setAccessibleName(DieAccessibleName(player, die->What()));
+}
+
+void BoardAccessibility::RollSettled(int player, int face) {
+  Tell(QStringLiteral("%1 rolled %2.").arg(Colour(player)).arg(face));
 }
 
 void BoardAccessibility::TurnMarkerShown(int player, bool visible) {
@@ -252,7 +265,18 @@ void BoardAccessibility::KeyboardChanged() {
                       .arg(colour < 0 ? QStringLiteral("piece") : Colour(colour).toLower() + QStringLiteral(" piece"),
                            PlaceOf(lifted));
     switch (keyboard_.Feedback()) {
-      case Qt::DragMoveCursor: description += QStringLiteral("drop here to move"); break;
+      case Qt::DragMoveCursor:
+        // The mark shows the move as the mouse's cursor would; the words
+        // tell what the drop will really do.
+        if (keyboard_.DropIgnored()) {
+          const int standing = PieceColour(squares_.PictureOf(current));
+          description += standing < 0 ? tr("a piece of its colour already stands here, a drop does nothing")
+                                      : tr("a %1 piece already stands here, a drop does nothing")
+                                            .arg(Colour(standing).toLower());
+        } else {
+          description += QStringLiteral("drop here to move");
+        }
+        break;
       case Qt::DragCopyCursor: description += QStringLiteral("it stays where it is"); break;
       default: description += QStringLiteral("no drop here"); break;
     }

@@ -6,9 +6,11 @@
 // Every square is named by its place and what it shows ("Track 14: empty",
 // "Red yard 2: red piece", "Blue home 3: blue piece"), each die by its face,
 // each turn marker and name label by its colour, and the side bar's controls
-// by what they do. The window reports here whatever it shows, so the names
-// follow the pictures; a change of name or description raises the matching
-// accessibility event.
+// by what they do. A square's or a die's name is read from its control, which
+// keeps what its picture stands for with the picture and says when it gets a
+// new one, so the name follows the screen whatever put the picture there (the
+// window's own pictures, a frame of the die, a new game); a change of name or
+// description raises the matching accessibility event.
 //
 // What happens in play (a roll's result, a move, a hit, the turn passing) is
 // gathered while the event loop is busy and then told at once as the "news":
@@ -35,6 +37,8 @@ struct Form1Controls;
 
 // The name of a square showing `picture`: "<place>: <content>".
 QString SquareAccessibleName(Square square, Picture picture);
+// The name of a die showing `face` (0 the blank die): "<Colour> die: <face>".
+QString DieAccessibleName(int player, int face);
 // A caption without its mnemonic marks: "&Automatic Rolling" reads
 // "Automatic Rolling", "&&" reads "&".
 QString WithoutMnemonic(const QString& caption);
@@ -46,10 +50,10 @@ class BoardAccessibility : public QObject {
   BoardAccessibility(QWidget* client, const BoardSquares& squares, const Form1Controls& controls,
                      const KeyboardPlay& keyboard);
 
-  // The window reports what it has just shown.
-  void SquareShown(Square square);
-  // `settled`: the face the roll ends on, not one of the rolling frames.
-  void DieShown(int player, int face, bool settled);
+  // The window reports what it has just shown. The pictures of the squares
+  // and dice need no report: their controls tell.
+  // The face a roll ends on, not one of the rolling frames.
+  void RollSettled(int player, int face);
   void TurnMarkerShown(int player, bool visible);
   void LabelShown(int label);
   void NewGame();
@@ -61,6 +65,8 @@ class BoardAccessibility : public QObject {
   void Told(const QString& news);
 
  private:
+  void SquareShown(Square square);
+  void DieShown(int player);
   void KeyboardChanged();
   void Tell(const QString& sentence);
   void Schedule();

@@ -8,7 +8,6 @@ namespace brisko::ui {
 void BoardSquares::Add(Square square, ImageControl* control) {
   const int id = SquareId(square);
   controls_[id] = control;
-  pictures_[id] = IsPathSquare(square) ? Picture::Blank : Picture::None;
   draggable_[id] = IsYardSquare(square);
   cursors_[id] = IsYardSquare(square) ? brisko::DragCursor::HandPoint : brisko::DragCursor::Drag;
 }
@@ -21,9 +20,13 @@ Square BoardSquares::SquareOf(const QWidget* widget) const {
   return Square::None;
 }
 
+Picture BoardSquares::PictureOf(Square square) const {
+  const ImageControl* control = Control(square);
+  return control == nullptr ? Picture::None : static_cast<Picture>(control->What());
+}
+
 void BoardSquares::Show(Square square, Picture picture, const QPixmap& pixmap) {
-  pictures_[SquareId(square)] = picture;
-  if (ImageControl* control = Control(square)) control->SetPicture(pixmap);
+  if (ImageControl* control = Control(square)) control->SetPicture(pixmap, static_cast<int>(picture));
 }
 
 }  // namespace brisko::ui

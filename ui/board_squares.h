@@ -17,15 +17,16 @@ namespace brisko::ui {
 class BoardSquares {
  public:
   // Registers the control of a square (or of BackGround) with its state as
-  // created: a path square shows the blank picture and stays put, a yard square
-  // shows nothing and can be dragged with the hand as its cursor.
+  // created: a path square stays put, a yard square can be dragged with the
+  // hand as its cursor. What it shows is the control's own picture.
   void Add(Square square, ImageControl* control);
 
   ImageControl* Control(Square square) const { return controls_[SquareId(square)]; }
   // The square a control stands for; Square::None for any other widget.
   Square SquareOf(const QWidget* widget) const;
 
-  Picture PictureOf(Square square) const { return pictures_[SquareId(square)]; }
+  // Read from the control, which keeps it with the picture it draws.
+  Picture PictureOf(Square square) const;
   void Show(Square square, Picture picture, const QPixmap& pixmap);
 
   bool IsDraggable(Square square) const { return draggable_[SquareId(square)]; }
@@ -36,7 +37,6 @@ class BoardSquares {
 
  private:
   std::array<ImageControl*, kSquareCount> controls_{};
-  std::array<Picture, kSquareCount> pictures_{};
   std::array<bool, kSquareCount> draggable_{};
   std::array<brisko::DragCursor, kSquareCount> cursors_{};
 };

@@ -68,7 +68,9 @@ Form1Controls CreateForm1Controls(QWidget* client, BoardSquares& squares) {
       case ControlKind::PathSquare: {
         auto* square = new ImageControl(client, true, true);
         square->setGeometry(entry.left, entry.top, entry.width, entry.height);
-        if (entry.kind == ControlKind::PathSquare) square->SetPicture(embedded::BlankSquare());
+        if (entry.kind == ControlKind::PathSquare) {
+          square->SetPicture(embedded::BlankSquare(), static_cast<int>(Picture::Blank));
+        }
         squares.Add(SquareFromName(entry.name), square);
         widget = square;
         break;
@@ -76,7 +78,7 @@ Form1Controls CreateForm1Controls(QWidget* client, BoardSquares& squares) {
       case ControlKind::Die: {
         auto* die = new ImageControl(client, true, false);
         die->setGeometry(entry.left, entry.top, entry.width, entry.height);
-        die->SetPicture(embedded::Die());
+        die->SetPicture(embedded::Die(), embedded::kDieFace);
         c.Dice[IndexIn(entry.name, "Dice") - 1] = die;
         widget = die;
         break;

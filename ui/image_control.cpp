@@ -28,10 +28,12 @@ QPixmap SharedKeyedOut(const QPixmap& picture) {
 
 }  // namespace
 
-void ImageControl::SetPicture(const QPixmap& picture) {
+void ImageControl::SetPicture(const QPixmap& picture, int what) {
   shown_ = transparent_ && !picture.isNull() ? SharedKeyedOut(picture) : picture;
+  what_ = what;
   if (autoSize_ && !shown_.isNull()) resize(shown_.deviceIndependentSize().toSize());
   update();
+  emit PictureSet();
 }
 
 void ImageControl::paintEvent(QPaintEvent*) {

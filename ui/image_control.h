@@ -19,11 +19,19 @@ class ImageControl : public QWidget {
  public:
   ImageControl(QWidget* parent, bool autoSize, bool transparent);
 
-  // A null pixmap clears the control; the size it had stays.
-  void SetPicture(const QPixmap& picture);
+  // A null pixmap clears the control; the size it had stays. `what` says what
+  // the picture stands for in its owner's terms (a die's face, a square's
+  // Picture value). It is kept with the picture, so that whoever reads the
+  // control learns what is on the screen, whichever path put it there.
+  void SetPicture(const QPixmap& picture, int what = 0);
   // What the control draws: the picture, already keyed out when transparent.
   const QPixmap& Shown() const { return shown_; }
   bool HasPicture() const { return !shown_.isNull(); }
+  int What() const { return what_; }
+
+ signals:
+  // After every SetPicture, the window definition's own pictures included.
+  void PictureSet();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -32,6 +40,7 @@ class ImageControl : public QWidget {
   bool autoSize_;
   bool transparent_;
   QPixmap shown_;
+  int what_ = 0;
 };
 
 // The picture without every pixel of its bottom-left pixel's colour.

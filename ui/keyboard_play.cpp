@@ -27,11 +27,13 @@ FocusMark::Look LookOf(Qt::CursorShape feedback) {
 
 }  // namespace
 
-KeyboardPlay::KeyboardPlay(QWidget* client, BoardSquares& squares, brisko::Game& game, const DragController& mouse)
+KeyboardPlay::KeyboardPlay(QWidget* client, BoardSquares& squares, brisko::Game& game, const DragController& mouse,
+                           const std::array<const QWidget*, kPlayers>& turnMarkers)
     : QObject(client),
       squares_(squares),
       game_(game),
       mouse_(mouse),
+      turnMarkers_(turnMarkers),
       mark_(new FocusMark(client)) {
   // Installed after the drag controller's filters, so this one sees a
   // square's events first and can put a lifted piece back before a mouse
@@ -169,10 +171,25 @@ void KeyboardPlay::Step(int dx, int dy) {
   if (best != Square::None) FocusSquare(best);
 }
 
+int KeyboardPlay::ColourOnTurn() const {
+  if (!game_.AwaitingRoll) return game_.CurrentPlayer;
+  int shown = -1;
+  for (int p = 0; p < kPlayers; ++p) {
+    if (turnMarkers_[p]->isHidden()) continue;
+    if (shown >= 0) {
+      // Several markers show at the start of a game, until the turn first
+      // passes: the colour whose roll comes next.
+      return game_.ExtraTurn ? game_.CurrentPlayer : game_.NextPlayer();
+    }
+    shown = p;
+  }
+  return shown >= 0 ? shown : game_.CurrentPlayer;
+}
+
 void KeyboardPlay::JumpToPiece(int key) {
   // The squares that show a piece of the colour on turn, from the yard along
   // its way round to its home column.
-  const int player = game_.CurrentPlayer;
+  const int player = ColourOnTurn();
   const Picture piece = PiecePicture(player);
   std::vector<Square> pieces;
   for (Square square : game_.YardLists[player]) {
@@ -215,6 +232,11 @@ void KeyboardPlay::TestDrop() {
   // deciding, so it is read afterwards.
   const bool accepted = game_.DragOver(current_, lifted_);
   feedback_ = accepted ? ShapeOf(squares_.DragCursorOf(lifted_)) : Qt::ForbiddenCursor;
+  // The drop handler's own test: over the one destination the drag-over rule
+  // does not look at what stands there, but the drop then leaves a piece of
+  // the mover's colour where it is and does nothing.
+  dropIgnored_ = accepted && current_ != lifted_ && IsPathSquare(current_) &&
+                 game_.SquareOwner(current_) == game_.SquareOwner(lifted_);
 }
 
 void KeyboardPlay::Drop() {
@@ -224,6 +246,7 @@ void KeyboardPlay::Drop() {
   // then.
   lifted_ = Square::None;
   feedback_ = Qt::ArrowCursor;
+  dropIgnored_ = false;
   ShowMark();
   emit Changed();
   if (game_.DragDrop(sender, source)) emit Dropped();
@@ -233,6 +256,7 @@ void KeyboardPlay::Cancel() {
   if (!Lifting()) return;
   lifted_ = Square::None;
   feedback_ = Qt::ArrowCursor;
+  dropIgnored_ = false;
   ShowMark();
   emit Changed();
 }

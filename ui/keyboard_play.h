@@ -9,6 +9,9 @@
 //   Home / End         the first / last piece of the colour on turn (yard
 //                      first, then along its way round)
 //   Page Down / Up     the next / previous piece of the colour on turn
+// Before a roll the colour on turn is the one the side bar's turn marker
+// shows, although the rules' CurrentPlayer still names the colour that moved
+// last; from the roll on it is the colour that rolled.
 //   Space or Return    lift the piece on the square, or drop the lifted one
 //   Escape             put the lifted piece back
 //   Tab / Shift+Tab    leave the board for the box before it, and back
@@ -22,6 +25,7 @@
 
 #include <QObject>
 #include <Qt>
+#include <array>
 
 #include "square.h"
 
@@ -41,7 +45,9 @@ class KeyboardPlay : public QObject {
   Q_OBJECT
 
  public:
-  KeyboardPlay(QWidget* client, BoardSquares& squares, brisko::Game& game, const DragController& mouse);
+  // `turnMarkers`: the side bar's marker of each colour.
+  KeyboardPlay(QWidget* client, BoardSquares& squares, brisko::Game& game, const DragController& mouse,
+               const std::array<const QWidget*, kPlayers>& turnMarkers);
 
   // The board comes after `before` in the tab order: Tab (or Shift+Tab) on
   // `before` goes to the board's square, and from the board back. `before`
@@ -54,6 +60,12 @@ class KeyboardPlay : public QObject {
   // The cursor a mouse drag of the lifted piece would show over the current
   // square; the arrow when nothing is lifted.
   Qt::CursorShape Feedback() const { return feedback_; }
+  // Whether a drop on the current square, although the drag-over rule takes
+  // it (and the feedback shows the move), would be ignored: a piece of the
+  // lifted piece's colour stands there.
+  bool DropIgnored() const { return dropIgnored_; }
+  // The colour whose pieces Home, End and the page keys visit.
+  int ColourOnTurn() const;
   // Whether the focus mark is on the screen: only while a square has the
   // keyboard focus after the keyboard was used on the board.
   bool MarkShown() const;
@@ -87,10 +99,12 @@ class KeyboardPlay : public QObject {
   BoardSquares& squares_;
   brisko::Game& game_;
   const DragController& mouse_;
+  std::array<const QWidget*, kPlayers> turnMarkers_;
   FocusMark* mark_;
   Square current_ = Square::None;
   Square lifted_ = Square::None;
   Qt::CursorShape feedback_ = Qt::ArrowCursor;
+  bool dropIgnored_ = false;
   bool keyboardUsed_ = false;
   bool movingFocus_ = false;
 };

@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <array>
 
 #include "app_font.h"
 #include "audio_device.h"
@@ -42,7 +44,9 @@ TForm1::TForm1(const QString& imageFolder) {
   game_ = std::make_unique<brisko::Game>(*this);
   pictures_.Load(imageFolder);
   drag_ = std::make_unique<DragController>(client_, squares_, *game_, cursors_);
-  keyboard_ = std::make_unique<KeyboardPlay>(client_, squares_, *game_, *drag_);
+  std::array<const QWidget*, kPlayers> markers{};
+  std::copy(controls_.Markers.begin(), controls_.Markers.end(), markers.begin());
+  keyboard_ = std::make_unique<KeyboardPlay>(client_, squares_, *game_, *drag_, markers);
   keyboard_->JoinFocusChain(controls_.AutoRoll);
   accessibility_ = std::make_unique<BoardAccessibility>(client_, squares_, controls_, *keyboard_);
   connect(drag_.get(), &DragController::Dropped, this, &TForm1::LogWhenResting);
@@ -153,7 +157,6 @@ Picture TForm1::SquarePicture(Square square) const { return squares_.PictureOf(s
 
 void TForm1::ShowSquarePicture(Square square, Picture picture) {
   squares_.Show(square, picture, pictures_.ForSquare(picture));
-  if (accessibility_) accessibility_->SquareShown(square);
 }
 
 void TForm1::SetDragMode(Square square, bool automatic) { squares_.SetDraggable(square, automatic); }
@@ -163,7 +166,7 @@ void TForm1::SetDragCursor(Square square, DragCursor cursor) { squares_.SetDragC
 // ---- Side bar --------------------------------------------------------------
 
 void TForm1::ShowDieFace(int player, int face) {
-  controls_.Dice[player]->SetPicture(pictures_.ForDie(face));
+  controls_.Dice[player]->SetPicture(pictures_.ForDie(face), face);
   // Only the fifth tick shows a face while RollFrames is 5 (a turn passing
   // within it shows the blank die).
   const bool settled = face > 0 && game_->RollFrames == 5;
@@ -171,7 +174,7 @@ void TForm1::ShowDieFace(int player, int face) {
     qCInfo(lcTiming, "roll-result colour=%s face=%d t=%lld", kColourNames[player], face,
            static_cast<long long>(MonotonicNs()));
   }
-  if (accessibility_) accessibility_->DieShown(player, face, settled);
+  if (settled && accessibility_) accessibility_->RollSettled(player, face);
 }
 
 void TForm1::SetLabelEmphasis(int label, bool boldUnderlined) {

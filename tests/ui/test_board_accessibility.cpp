@@ -13,8 +13,11 @@
 #include <QtTest>
 #include <array>
 
+#include "asset_pictures.h"
 #include "board_accessibility.h"
 #include "game_log.h"
+#include "image_control.h"
+#include "focus_mark.h"
 #include "keyboard_steps.h"
 
 using namespace brisko;
@@ -34,6 +37,56 @@ QString PlaceWords(int id) {
   if (id <= 40) return QString("Track %1").arg(id);
   if (id <= 56) return QString("%1 home %2").arg(colours[(id - 41) / 4]).arg((id - 41) % 4 + 1);
   return QString("%1 yard %2").arg(colours[(id - 57) / 4]).arg((id - 57) % 4 + 1);
+}
+
+const char* const kColours[] = {"Red", "Blue", "Green", "Yellow"};
+const char* const kDice[] = {"Dice1", "Dice2", "Dice3", "Dice4"};
+
+QImage Pixels(const QPixmap& picture) { return picture.toImage().convertToFormat(QImage::Format_ARGB32); }
+
+// The face a die shows on the screen, told from its pixels: 0 for the blank
+// die, -1 for a picture that is no die at all.
+int FaceOnScreen(TForm1& form, int player) {
+  const QImage shown = Pixels(Control<ImageControl>(form, kDice[player])->Shown());
+  for (int face = 0; face <= 6; ++face) {
+    if (shown == Pixels(form.Pictures().ForDie(face))) return face;
+  }
+  // The window's own die picture, shown until the colour's first roll, has
+  // one pip.
+  return shown == Pixels(embedded::Die()) ? 1 : -1;
+}
+
+// What a square shows on the screen, told from its pixels, in the words of
+// its name; "?" for a picture that is neither a piece nor an empty square.
+QString ContentOnScreen(TForm1& form, Square square) {
+  const QImage shown = Pixels(form.Squares().Control(square)->Shown());
+  for (int p = 0; p < kPlayers; ++p) {
+    if (shown == Pixels(KeyedOut(form.Pictures().ForSquare(PiecePicture(p))))) {
+      return QString(kColours[p]).toLower() + " piece";
+    }
+  }
+  for (Picture empty : {Picture::None, Picture::Blank, Picture::Empty}) {
+    if (shown == Pixels(KeyedOut(form.Pictures().ForSquare(empty)))) return "empty";
+  }
+  return "?";
+}
+
+// Every die and square whose name is not what it shows on the screen.
+QStringList NamesUnlikeTheScreen(TForm1& form) {
+  QStringList wrong;
+  for (int p = 0; p < kPlayers; ++p) {
+    const int face = FaceOnScreen(form, p);
+    const QString expected = QString("%1 die: %2").arg(kColours[p], face == 0 ? QString("blank") : QString::number(face));
+    const QString name = NameOf(Control(form, kDice[p]));
+    if (face < 0 || name != expected) wrong << QString("%1 shows %2, is named \"%3\"").arg(kDice[p]).arg(face).arg(name);
+  }
+  for (int id = 1; id <= 72; ++id) {
+    const auto square = static_cast<Square>(id);
+    const QString expected = PlaceWords(id) + ": " + ContentOnScreen(form, square);
+    const QString name = NameOf(form.Squares().Control(square));
+    if (name != expected) wrong << QString("%1 shows \"%2\", is named \"%3\"").arg(SquareName(square).c_str(), expected, name);
+  }
+  return wrong;
 }
 
 }  // namespace
@@ -92,8 +145,10 @@ class BoardAccessibilityTest : public QObject {
     QTest::newRow("roll box") << "AutoRoll" << "Automatic Rolling";
     QTest::newRow("its caption") << "Label9" << "Automatic Rolling";
     QTest::newRow("roll button") << "SpeedButton1" << "Roll Dice";
+    // The turn has passed to Red, which blanks Red's die; Yellow's has never
+    // rolled and shows the window's own die picture, with one pip.
     QTest::newRow("red die") << "Dice1" << "Red die: blank";
-    QTest::newRow("yellow die") << "Dice4" << "Yellow die: blank";
+    QTest::newRow("yellow die") << "Dice4" << "Yellow die: 1";
     QTest::newRow("turn marker") << "blue" << "Blue's turn";
     QTest::newRow("board") << "BackGround" << "Board";
     QTest::newRow("side bar") << "bar" << "Side bar";
@@ -143,6 +198,55 @@ class BoardAccessibilityTest : public QObject {
     QCOMPARE(Accessible(news)->role(), QAccessible::Notification);
     QCOMPARE(NameOf(news), form_->Accessibility().LastNews());
     QVERIFY(news->isVisible());
+  }
+
+  // The dice and squares are named by what they show on the screen whatever
+  // put it there: the window's own pictures, every frame of a roll, a turn
+  // passing, and a new game started while the old game's die still rolls,
+  // whose frames go on on the die of the new game's first colour.
+  void everyDieAndSquareIsNamedByWhatItShows_data() {
+    QTest::addColumn<QString>("when");
+    QTest::newRow("a new window") << "window";
+    QTest::newRow("the first game, Red a person and Blue the computer") << "first game";
+    QTest::newRow("a new game while a roll is under way") << "new game mid-roll";
+  }
+  void everyDieAndSquareIsNamedByWhatItShows() {
+    QFETCH(QString, when);
+    form_ = ShownForm();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(NamesUnlikeTheScreen(*form_), QStringList());
+    if (when == "window") return;
+
+    auto* timer = Control<QTimer>(*form_, "Timer1");
+    timer->setInterval(1);
+    QStringList wrong;
+    int ticks = 0;
+    // Connected after the window's own handler, so it looks after each tick.
+    connect(timer, &QTimer::timeout, this, [&] {
+      ++ticks;
+      wrong << NamesUnlikeTheScreen(*form_);
+    });
+    Game& game = form_->GameState();
+    game.IsActive = {true, true, false, false};
+    game.IsHuman = {true, false, false, false};
+    game.PlayerNames = {"Ann", "CPU", "", ""};
+    // As the new-game dialog's OK starts it.
+    form_->StartGame();
+    QCOMPARE(NamesUnlikeTheScreen(*form_), QStringList());
+    if (when == "new game mid-roll") {
+      timer->setInterval(40);
+      QVERIFY(QTest::qWaitFor([&] { return game.RollFrames >= 2; }));
+      QVERIFY(timer->isActive());
+      game.IsActive = {false, false, true, true};
+      game.IsHuman = {true, true, true, true};
+      form_->StartGame();
+      QCOMPARE(game.CurrentPlayer, 2);
+      QCOMPARE(NamesUnlikeTheScreen(*form_), QStringList());
+    }
+    QTRY_VERIFY(!timer->isActive());
+    QVERIFY(ticks >= 3);
+    QCOMPARE(wrong, QStringList());
+    QCOMPARE(NamesUnlikeTheScreen(*form_), QStringList());
   }
 
   // A move by keys that hits: the squares' names change and the news tells
@@ -201,6 +305,49 @@ class BoardAccessibilityTest : public QObject {
     // The square left behind says nothing more about the lift.
     QCOMPARE(DescriptionOf(Control(*form_, "Image12")), QString());
     Key(*form_, Qt::Key_Escape);
+    QCOMPARE(DescriptionOf(square), QString());
+  }
+
+  // Over the one destination the drag-over rule takes the piece, so the mark
+  // shows the move as the mouse's cursor does; but with a piece of the
+  // mover's own colour standing there the drop does nothing, and the words
+  // say that instead of offering the move.
+  void aDropOntoTheMoversOwnPieceIsNotOfferedAsAMove_data() {
+    QTest::addColumn<int>("player");
+    QTest::addColumn<int>("dieValue");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("out of the yard onto the entry square")
+        << 1 << 5 << "Blue2" << "Image21"
+        << "Holding the blue piece from Blue yard 2: a blue piece already stands here, a drop does nothing";
+    QTest::newRow("along the track")
+        << 0 << 2 << "Image11" << "Image14"
+        << "Holding the red piece from Track 11: a red piece already stands here, a drop does nothing";
+  }
+  void aDropOntoTheMoversOwnPieceIsNotOfferedAsAMove() {
+    QFETCH(int, player);
+    QFETCH(int, dieValue);
+    QFETCH(QString, from);
+    QFETCH(QString, over);
+    QFETCH(QString, description);
+    PutPiece(*form_, 0, 13);  // a second red piece, on Image14
+    Rolled(*form_, player, dieValue);
+    QTest::qWait(0);
+    const Snapshot before = Snapshot::Of(*form_);
+    QVERIFY(TabOntoBoard(*form_));
+    QVERIFY(WalkTo(*form_, arrows_, SquareFromName(from.toStdString())));
+    Key(*form_, Qt::Key_Space);
+    QVERIFY(form_->Keyboard().Lifting());
+    QVERIFY(WalkTo(*form_, arrows_, SquareFromName(over.toStdString())));
+    QCOMPARE(form_->Keyboard().Feedback(), Qt::DragMoveCursor);
+    QCOMPARE(Control<FocusMark>(*form_, "FocusMark")->Shown(), FocusMark::Look::Move);
+    QWidget* square = Control(*form_, over.toLatin1().constData());
+    QCOMPARE(DescriptionOf(square), description);
+    // And it is true: Return changes nothing.
+    Key(*form_, Qt::Key_Return);
+    QVERIFY(!form_->Keyboard().Lifting());
+    QVERIFY(Snapshot::Of(*form_) == before);
     QCOMPARE(DescriptionOf(square), QString());
   }
 

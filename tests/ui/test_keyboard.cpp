@@ -152,6 +152,61 @@ class KeyboardTest : public QObject {
     QCOMPARE(form_->Keyboard().Current(), expected.back());
   }
 
+  // Between a move and the next roll the rules still name the colour that
+  // moved, while the side bar already marks the colour that rolls next: the
+  // keys serve the colour the marker shows, and from the roll on the colour
+  // that rolled. Red moves from Image11 with the die given; Blue may roll.
+  void theColourOnTurnIsTheOneTheSideBarShows_data() {
+    QTest::addColumn<int>("dieValue");
+    QTest::addColumn<bool>("blueRolls");
+    QTest::addColumn<int>("colour");
+    QTest::newRow("Red moved without a six: Blue's turn") << 2 << false << 1;
+    QTest::newRow("Red moved with a six: Red rolls again") << 5 << false << 0;
+    QTest::newRow("Blue's roll after Red's move") << 2 << true << 1;
+  }
+  void theColourOnTurnIsTheOneTheSideBarShows() {
+    QFETCH(int, dieValue);
+    QFETCH(bool, blueRolls);
+    QFETCH(int, colour);
+    Game& game = form_->GameState();
+    game.ShowTurn(0);  // the side bar marks Red, whose roll it is
+    Rolled(*form_, 0, dieValue);
+    game.MovePiece(Named("Image11"), game.PathLists[0][10 + dieValue + 1]);
+    QVERIFY(game.AwaitingRoll);
+    QCOMPARE(game.CurrentPlayer, 0);
+    if (blueRolls) {
+      Control<QTimer>(*form_, "Timer1")->setInterval(1);
+      game.SpeedButton1Click();
+      QTRY_VERIFY(!Control<QTimer>(*form_, "Timer1")->isActive());
+      // Blue's piece on Image21 can always move: the move is pending.
+      QVERIFY(!game.AwaitingRoll);
+      QCOMPARE(game.CurrentPlayer, 1);
+    }
+    static const char* markers[] = {"red", "blue", "green", "yellow"};
+    for (int p = 0; p < kPlayers; ++p) QCOMPARE(Control(*form_, markers[p])->isVisible(), p == colour);
+
+    std::vector<Square> pieces;
+    for (Square s : game.YardLists[colour]) {
+      if (form_->SquarePicture(s) == PiecePicture(colour)) pieces.push_back(s);
+    }
+    for (Square s : game.PathLists[colour]) {
+      if (form_->SquarePicture(s) == PiecePicture(colour)) pieces.push_back(s);
+    }
+    QCOMPARE(int(pieces.size()), 4);
+    // The first visit to the board lands on the first of them.
+    QVERIFY(TabOntoBoard(*form_));
+    QCOMPARE(form_->Keyboard().Current(), pieces.front());
+    Key(*form_, Qt::Key_End);
+    QCOMPARE(form_->Keyboard().Current(), pieces.back());
+    Key(*form_, Qt::Key_Home);
+    QCOMPARE(form_->Keyboard().Current(), pieces.front());
+    Key(*form_, Qt::Key_PageDown);
+    QCOMPARE(form_->Keyboard().Current(), pieces[1]);
+    Key(*form_, Qt::Key_PageUp);
+    Key(*form_, Qt::Key_PageUp);
+    QCOMPARE(form_->Keyboard().Current(), pieces.back());
+  }
+
   // The rows of the mouse's tables whose source and destination are squares:
   // the mark tells what the cursor tells, and the drop does what the mouse's
   // release does.
