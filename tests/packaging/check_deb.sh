@@ -4,11 +4,12 @@
 #
 # Builds the Debian package the way a maintainer does (dpkg-buildpackage, from
 # a clean copy of the files git knows, so nothing lands in the repository or
-# beside it), then judges it: reuse lint on the source, the package's
-# contents and dependencies, lintian --pedantic on the .deb and the .changes,
-# the desktop entry's and AppStream data's validators, and finally installs
-# it for real, runs the autopkgtest that starts the game from its menu entry,
-# and removes it again, also when something failed.
+# beside it), then judges it: reuse lint and the licence check on the source,
+# the package's contents and dependencies, lintian --pedantic on the .deb and
+# the .changes, the desktop entry's and AppStream data's validators, the
+# licence the AppStream data shows against the package's copyright file, and
+# finally installs it for real, runs the autopkgtest that starts the game from
+# its menu entry, and removes it again, also when something failed.
 #   Usage: check_deb.sh <source-dir>     (needs root, or sudo without password)
 set -euo pipefail
 started=$SECONDS
@@ -55,6 +56,9 @@ done < <(git -C "$src" ls-files -z --cached --others --exclude-standard) \
 
 say "reuse lint"
 (cd "$tree" && reuse lint >"$work/reuse.log" 2>&1) || { cat "$work/reuse.log"; fail "reuse lint"; }
+say "licences"
+"$src/tests/packaging/check_licences.sh" "$tree" >"$work/licences.log" 2>&1 \
+  || { cat "$work/licences.log"; fail "the licences disagree"; }
 
 # The suite runs every test itself; the package build only has to build.
 say "dpkg-buildpackage -us -uc -b"
@@ -114,6 +118,13 @@ grep -qx 'Exec=/usr/games/brisko-qorva' "$desktop" || fail "desktop entry: $(gre
 appstream=$(appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" 2>&1) \
   || fail "the AppStream data does not validate: $appstream"
 [ "$appstream" = "✔ Validation was successful." ] || fail "AppStream remarks: $appstream"
+# What a software centre shows is what the package's copyright file says.
+shipped=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' "$root/usr/share/metainfo/$app_id.metainfo.xml")
+copyrighted=$(awk '/^Files: \*$/ { whole = 1; next } whole && /^License:/ { print $2; exit }' \
+  "$root/usr/share/doc/brisko-qorva/copyright")
+if [ -z "$shipped" ] || [ "$shipped" != "$copyrighted" ]; then
+  fail "the AppStream data says '$shipped', the package's copyright file '$copyrighted'"
+fi
 
 say "installing the package and starting the game from its menu entry"
 installed=yes
