@@ -50,8 +50,8 @@ class BoardAccessibility : public QObject {
   BoardAccessibility(QWidget* client, const BoardSquares& squares, const Form1Controls& controls,
                      const KeyboardPlay& keyboard);
 
-  // The window reports what it has just shown. The pictures of the squares
-  // and dice need no report: their controls tell.
+  // The window reports what it has just shown; the squares' and dice's
+  // controls tell of their pictures themselves.
   // The face a roll ends on, not one of the rolling frames.
   void RollSettled(int player, int face);
   void TurnMarkerShown(int player, bool visible);

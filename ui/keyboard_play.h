@@ -9,12 +9,12 @@
 //   Home / End         the first / last piece of the colour on turn (yard
 //                      first, then along its way round)
 //   Page Down / Up     the next / previous piece of the colour on turn
-// Before a roll the colour on turn is the one the side bar's turn marker
-// shows, although the rules' CurrentPlayer still names the colour that moved
-// last; from the roll on it is the colour that rolled.
 //   Space or Return    lift the piece on the square, or drop the lifted one
 //   Escape             put the lifted piece back
 //   Tab / Shift+Tab    leave the board for the box before it, and back
+// Before a roll the colour on turn is the one the side bar's turn marker
+// shows, although the rules' CurrentPlayer still names the colour that moved
+// last; from the roll on it is the colour that rolled.
 // Lifting is a mouse press on the square: it needs a square a drag may start
 // from. While a piece is lifted the rules' drag-over test runs for every
 // square the mark reaches and the mark shows what the cursor would. The drop
