@@ -501,9 +501,14 @@ def orca(bus, app):
             check(time.monotonic() < deadline, "Orca never named a square the focus moved to")
             step = "Up" if step == "Down" else "Down"
             press_and_wait_focus(bus, step)
-    # Once caught up, every move of the focus is spoken.
+    # Once caught up, every move of the focus is spoken. Tab lands on a piece
+    # of the colour on turn, which may stand at the board's edge, where one
+    # of the two arrows leads nowhere.
     spoken = len(orca_speech())
-    press_and_wait_focus(bus, "Up" if step == "Down" else "Down")
+    for arrow in ("Up", "Down") if step == "Down" else ("Down", "Up"):
+        press_and_wait_focus(bus, arrow)
+        if bus.focused.name != name:
+            break
     second = bus.focused.name
     check(second != name, "the arrow did not move the focus")
     said(spoken, second, 40, bus)
