@@ -20,6 +20,9 @@ Square BoardSquares::SquareOf(const QWidget* widget) const {
   return Square::None;
 }
 
+// A control that was never given a picture stands for none.
+static_assert(static_cast<int>(Picture::None) == 0);
+
 Picture BoardSquares::PictureOf(Square square) const {
   const ImageControl* control = Control(square);
   return control == nullptr ? Picture::None : static_cast<Picture>(control->What());
