@@ -155,8 +155,8 @@ void BotPlayer::Act() {
     if (game.PathCells[owing][i] == owing + 1 && tryDrop(path[i], path[i + steps])) return;
   }
   if (steps == 6) {
-    for (Square yard : game.YardLists[owing]) {
-      if (game.SquareOwner(yard) == owing + 1 && tryDrop(yard, path[0])) return;
+    for (int slot = 0; slot < kYardSize; ++slot) {
+      if (game.YardSlots[owing * kYardSize + slot] == owing + 1 && tryDrop(game.YardLists[owing][slot], path[0])) return;
     }
   }
 }

@@ -102,7 +102,12 @@ std::optional<Position> Position::FromJson(const QJsonObject& json) {
 Position Capture(const Game& game) {
   Position p;
   for (int i = 0; i < kBoardSquares; ++i) {
-    p.board[i] = static_cast<std::uint8_t>(game.SquareOwner(static_cast<Square>(i + 1)));
+    const auto square = static_cast<Square>(i + 1);
+    // A yard square stands for its colour whether or not a piece waits on
+    // it; the yard's slots say which do.
+    const int owner = IsYardSquare(square) ? game.YardSlots[SquareId(square) - SquareId(YardSquare(0, 0))]
+                                           : game.SquareOwner(square);
+    p.board[i] = static_cast<std::uint8_t>(owner);
   }
   p.current = game.CurrentPlayer;
   p.dieValue = game.DieValue;

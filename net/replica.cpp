@@ -98,7 +98,11 @@ bool Replica::ApplyEvent(const QJsonObject& event) {
   const QJsonObject input = event.value(QLatin1String("input")).toObject();
   const QJsonArray news = event.value(QLatin1String("news")).toArray();
   const auto expected = Position::FromJson(event.value(QLatin1String("position")).toObject());
-  if (!expected) return Fail(QStringLiteral("event %1 has no valid position").arg(seq));
+  if (!expected) {
+    return Fail(QStringLiteral("event %1 has no valid position: %2")
+                    .arg(seq)
+                    .arg(QString::fromUtf8(ToWire(event.value(QLatin1String("position")).toObject()))));
+  }
   const QString kind = input.value(QLatin1String("kind")).toString();
   const int colour = ColourFromName(input.value(QLatin1String("colour")).toString());
 

@@ -27,6 +27,14 @@ bool SameToken(const QByteArray& a, const QByteArray& b) {
   return diff == 0;
 }
 
+bool HoldsPiece(const Game& game, Square square, int player) {
+  if (IsYardSquare(square)) {
+    const int slot = SquareId(square) - SquareId(YardSquare(0, 0));
+    return slot / kYardSize == player && game.YardSlots[slot] == player + 1;
+  }
+  return IsPathSquare(square) && game.SquareOwner(square) == player + 1;
+}
+
 }  // namespace
 
 // The room's window: keeps what a window would show, so the rules run as
@@ -368,8 +376,11 @@ void Room::Drop(int member, const Intention& intention, qint64 now) {
   if (!(members_[member].seats & (1u << player)) || seats_[player].computer) {
     return Refuse(connection, intention.id, "drop", "not-your-turn");
   }
-  // The drag-over rule decides first, so that a refused drop never reaches
-  // the drop handler; it changes nothing but drag cursors.
+  // A drag starts only on a square that holds a piece of the colour on turn
+  // (on the screen, only such squares can be picked up); the drag-over rule
+  // then decides, so that a refused drop never reaches the drop handler. It
+  // changes nothing but drag cursors.
+  if (!HoldsPiece(*game_, intention.from, player)) return Refuse(connection, intention.id, "drop", "illegal-move");
   if (!game_->DragOver(intention.to, intention.from) || !IsPathSquare(intention.to)) {
     return Refuse(connection, intention.id, "drop", "illegal-move");
   }
