@@ -358,11 +358,11 @@ void Room::Roll(int member, const Intention& intention, qint64 now) {
   const ConnectionId connection = members_[member].connection;
   if (phase_ != Phase::Playing) return Refuse(connection, intention.id, "roll", "not-started");
   if (Rolling()) return Refuse(connection, intention.id, "roll", "rolling");
-  if (!game_->AwaitingRoll) return Refuse(connection, intention.id, "roll", "must-move");
   const int roller = OwingPlayer(*game_);
   if (!(members_[member].seats & (1u << roller)) || seats_[roller].computer) {
     return Refuse(connection, intention.id, "roll", "not-your-turn");
   }
+  if (!game_->AwaitingRoll) return Refuse(connection, intention.id, "roll", "must-move");
   Reply(connection, intention.id, "roll");
   Apply(QJsonObject{{"kind", "roll"}, {"colour", Colour(roller)}}, now, [this] { game_->SpeedButton1Click(); });
 }
@@ -371,11 +371,11 @@ void Room::Drop(int member, const Intention& intention, qint64 now) {
   const ConnectionId connection = members_[member].connection;
   if (phase_ != Phase::Playing) return Refuse(connection, intention.id, "drop", "not-started");
   if (Rolling()) return Refuse(connection, intention.id, "drop", "rolling");
-  if (game_->AwaitingRoll) return Refuse(connection, intention.id, "drop", "must-roll");
-  const int player = game_->CurrentPlayer;
+  const int player = OwingPlayer(*game_);
   if (!(members_[member].seats & (1u << player)) || seats_[player].computer) {
     return Refuse(connection, intention.id, "drop", "not-your-turn");
   }
+  if (game_->AwaitingRoll) return Refuse(connection, intention.id, "drop", "must-roll");
   // A drag starts only on a square that holds a piece of the colour on turn
   // (on the screen, only such squares can be picked up); the drag-over rule
   // then decides, so that a refused drop never reaches the drop handler. It
