@@ -10,6 +10,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev libsdl2-mixer-dev timgm6mb-soundfont fonts-wine
   libgtest-dev libbenchmark-dev
+  qt6-websockets-dev libssl-dev python3-websockets
   xvfb xauth x11-utils imagemagick xdotool python3
   desktop-file-utils appstream dpkg-dev fonts-urw-base35
   clang libclang-rt-14-dev
