@@ -86,9 +86,6 @@ class NetworkGames : public QObject {
       QVERIFY(welcome.wait(5000));
       QCOMPARE(bots_.back()->colours(), 1u << p);
     }
-    connect(&host, &BotPlayer::refused, &host, [&host](const QJsonObject& refusal) {
-      if (refusal.value("reason").toString() == "nonce-missing") QTimer::singleShot(10, &host, &BotPlayer::Start);
-    });
     host.Start();
   }
 
@@ -150,6 +147,19 @@ class NetworkGames : public QObject {
     QVERIFY(room->game().IsHuman[2]);
   }
 
+  void aLostConnectionIsMendedByTheClientItself() {
+    StartServer(FastLimits());
+    OpenGame(2);
+    QTRY_VERIFY_WITH_TIMEOUT(bots_[1]->eventsApplied() >= 10, 30'000);
+    QSignalSpy lost(&bots_[1]->session(), &ClientSession::connectionLost);
+    QSignalSpy welcome(bots_[1].get(), &BotPlayer::welcomed);
+    bots_[1]->session().Abort();
+    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(welcome.count(), 1, 5000);
+    WaitForEnd(120'000);
+    CheckEveryDieAndTheFinalBoard({0, 1});
+  }
+
   void theComputerTakesOverASeatLeftForGood() {
     StartServer(FastLimits());
     OpenGame(3);
@@ -157,8 +167,6 @@ class NetworkGames : public QObject {
     bots_[1]->Vanish();
     const Room* room = server_->FindRoom(bots_[0]->code());
     QTRY_VERIFY_WITH_TIMEOUT(!room->game().IsHuman[1] || room->phase() != Room::Phase::Playing, 10'000);
-    // Only the two still here need to finish.
-    bots_[1]->SetActive(false);
     QTRY_VERIFY_WITH_TIMEOUT(bots_[0]->finished() && bots_[2]->finished(), 120'000);
     QVERIFY(room->game().CheckWinner() > 0);
     for (int i : {0, 2}) {
