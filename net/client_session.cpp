@@ -138,13 +138,20 @@ void ClientSession::OnMessage(const QJsonObject& message) {
     if (message.value(QLatin1String("phase")).toString() == QLatin1String("lobby") && nonce_.isEmpty()) {
       nonce_ = SecureRandomBytes(kNonceBytes);
       replica_.dice().SetOwnNonce(nonce_);
-      Send(QJsonObject{{"type", "nonce"}, {"value", QString::fromLatin1(nonce_.toHex())}});
+      Send(QJsonObject{{"type", "nonce"}, {"hash", QString::fromLatin1(Commitment(nonce_).toHex())}});
     }
     emit welcomed();
     emit seatsChanged(seats_);
   } else if (type == QLatin1String("seats")) {
     seats_ = message.value(QLatin1String("seats")).toArray();
     emit seatsChanged(seats_);
+  } else if (type == QLatin1String("commitments")) {
+    // Everyone's commitment is fixed: now the nonce itself may be shown.
+    bool mine = false;
+    for (const QJsonValue& hash : message.value(QLatin1String("hashes")).toArray()) {
+      mine = mine || hash.toString() == QString::fromLatin1(Commitment(nonce_).toHex());
+    }
+    if (mine && !nonce_.isEmpty()) Send(QJsonObject{{"type", "nonce"}, {"value", QString::fromLatin1(nonce_.toHex())}});
   } else if (type == QLatin1String("reveal")) {
     const QByteArray secret = QByteArray::fromHex(message.value(QLatin1String("secret")).toString().toLatin1());
     verdict_ = replica_.dice().Check(secret);

@@ -25,9 +25,18 @@ DiceCheck::Verdict DiceCheck::Check(const QByteArray& secret) const {
     verdict.problem = QStringLiteral("the revealed secret does not match the commitment");
     return verdict;
   }
-  if (!ownNonce_.isEmpty() && !nonces_.contains(ownNonce_)) {
+  if (!ownNonce_.isEmpty() && commitments_.contains(Commitment(ownNonce_)) && !nonces_.contains(ownNonce_)) {
     verdict.problem = QStringLiteral("the game started without this player's nonce");
     return verdict;
+  }
+  // Every nonce in the dice was committed to before any was revealed, and
+  // none counts twice: no one chose a nonce knowing the others.
+  QList<QByteArray> unused = commitments_;
+  for (const QByteArray& nonce : nonces_) {
+    if (!unused.removeOne(Commitment(nonce))) {
+      verdict.problem = QStringLiteral("a nonce in the dice was never committed to");
+      return verdict;
+    }
   }
   const QByteArray digest = NonceDigest(nonces_);
   for (auto it = faces_.constBegin(); it != faces_.constEnd(); ++it) {

@@ -21,6 +21,10 @@ class DiceCheck {
   void SetCommitment(const QByteArray& commitment) { commitment_ = commitment; }
   void SetOwnNonce(const QByteArray& nonce) { ownNonce_ = nonce; }
   void SetNonces(const QList<QByteArray>& nonces) { nonces_ = nonces; }
+  // The players' commitments to their nonces, announced before any nonce
+  // was revealed.
+  void SetCommitments(const QList<QByteArray>& hashes) { commitments_ = hashes; }
+  const QByteArray& ownNonce() const { return ownNonce_; }
   // A face the server said roll `roll` showed. A second, different face for
   // the same roll is remembered as a fault.
   void Saw(std::uint64_t roll, int face);
@@ -39,6 +43,7 @@ class DiceCheck {
   QByteArray commitment_;
   QByteArray ownNonce_;
   QList<QByteArray> nonces_;
+  QList<QByteArray> commitments_;
   QMap<std::uint64_t, int> faces_;
   QString fault_;
 };

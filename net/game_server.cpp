@@ -43,7 +43,11 @@ class GameServer::Output : public RoomOutput {
 };
 
 bool GameServer::Bucket::Take(double rate, double burst, qint64 now) {
-  if (at == 0 && tokens == 0) tokens = burst;
+  if (!started) {
+    started = true;
+    tokens = burst;
+    at = now;
+  }
   tokens = std::min(burst, tokens + (now - at) * rate / 1000.0);
   at = now;
   if (tokens < 1) return false;
@@ -165,6 +169,8 @@ void GameServer::OnText(Connection& c, const QString& text) {
     Refuse(c, Refusal{QStringLiteral("rate-limited")});
     return;
   }
+  // Strikes wear off with messages sent at the allowed rate.
+  if (c.strikes > 0) --c.strikes;
   const auto parsed = ParseIntention(text.toUtf8());
   if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
     Refuse(c, *refusal);
@@ -249,24 +255,36 @@ void GameServer::Create(Connection& c, const Intention& intention) {
 
 void GameServer::Join(Connection& c, const Intention& intention) {
   const qint64 now = Now();
-  Bucket& failures = failedJoins_[c.address];
   // Only failures draw on the address's allowance, but an empty allowance
-  // refuses every join, so a guesser learns nothing more.
+  // refuses every join, so a guesser learns nothing more. Only addresses
+  // that failed have an entry; the sweep forgets those whose allowance is
+  // whole again.
   const double rate = limits_.failedJoinsPerMinute / 60.0;
-  if (failures.at != 0 && std::min(limits_.failedJoinBurst, failures.tokens + (now - failures.at) * rate / 1000.0) < 1) {
+  const auto known = failedJoins_.constFind(c.address);
+  if (known != failedJoins_.constEnd() &&
+      std::min(limits_.failedJoinBurst, known->tokens + (now - known->at) * rate / 1000.0) < 1) {
     Refuse(c, Refusal{QStringLiteral("too-many-failures"), intention.id, QStringLiteral("join")});
     return;
   }
+  auto fail = [&] {
+    Bucket& failures = failedJoins_[c.address];
+    if (!failures.started) {
+      failures.started = true;
+      failures.tokens = limits_.failedJoinBurst;
+      failures.at = now;
+    }
+    failures.Take(rate, limits_.failedJoinBurst, now);
+  };
   const auto code = NormalizeCode(intention.code);
   RoomEntry* entry = code ? rooms_.value(*code) : nullptr;
   if (entry == nullptr || entry->room->phase() == Room::Phase::Ended) {
-    failures.Take(rate, limits_.failedJoinBurst, now);
+    fail();
     Log(QStringLiteral("connection %1 failed to join: no such room").arg(c.id));
     Refuse(c, Refusal{QStringLiteral("no-such-room"), intention.id, QStringLiteral("join")});
     return;
   }
   if (!entry->room->Join(c.id, intention, now)) {
-    failures.Take(rate, limits_.failedJoinBurst, now);
+    fail();
     Log(QStringLiteral("connection %1 failed to join room %2: wrong token").arg(c.id).arg(entry->number));
     return;
   }
@@ -281,7 +299,7 @@ void GameServer::Join(Connection& c, const Intention& intention) {
   for (Connection* other : std::as_const(connections_)) {
     if (other->id != c.id && other->room == *code && !entry->room->HasConnection(other->id)) {
       other->room.clear();
-      Drop(other->id, "replaced", false);
+      Drop(other->id, "replaced");
     }
   }
   Schedule(*entry);
@@ -379,6 +397,14 @@ void GameServer::Sweep() {
     }
   }
   for (quint64 id : idle) Drop(id, "idle");
+  const double rate = limits_.failedJoinsPerMinute / 60.0;
+  for (auto it = failedJoins_.begin(); it != failedJoins_.end();) {
+    if (it->tokens + (now - it->at) * rate / 1000.0 >= limits_.failedJoinBurst) {
+      it = failedJoins_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void GameServer::Shutdown() {

@@ -89,6 +89,7 @@ class GameServer : public QObject {
   struct Bucket {
     double tokens = 0;
     qint64 at = 0;
+    bool started = false;
     bool Take(double rate, double burst, qint64 now);
   };
   class Output;

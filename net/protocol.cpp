@@ -25,7 +25,7 @@ struct TypeInfo {
 const TypeInfo kTypes[] = {
     {"create", Intention::Type::Create, {"seats"}},
     {"join", Intention::Type::Join, {"code", "name", "token", "colour"}},
-    {"nonce", Intention::Type::Nonce, {"value"}},
+    {"nonce", Intention::Type::Nonce, {"hash", "value"}},
     {"start", Intention::Type::Start, {}},
     {"roll", Intention::Type::Roll, {}},
     {"drop", Intention::Type::Drop, {"from", "to"}},
@@ -64,9 +64,13 @@ Square ReadSquare(const QJsonValue& value) {
 }  // namespace
 
 bool IsAcceptableName(const QString& name) {
-  if (name.size() > kMaxNameLength) return false;
-  for (QChar c : name) {
-    switch (c.category()) {
+  // Characters, not UTF-16 units: a lone surrogate is refused, a pair is one
+  // character (and may be any printable one).
+  if (name.size() > 2 * kMaxNameLength) return false;
+  const QList<uint> characters = name.toUcs4();
+  if (characters.size() > kMaxNameLength) return false;
+  for (uint c : characters) {
+    switch (QChar::category(c)) {
       case QChar::Other_Control:
       case QChar::Other_Format:
       case QChar::Other_Surrogate:
@@ -194,9 +198,13 @@ std::variant<Intention, Refusal> ParseIntention(const QByteArray& utf8) {
       break;
     }
     case Intention::Type::Nonce: {
-      const auto bytes = ReadHex(json.value(QLatin1String("value")), kNonceBytes);
+      // Exactly one of the two: the commitment first, the nonce later.
+      const QJsonValue hash = json.value(QLatin1String("hash"));
+      const QJsonValue value = json.value(QLatin1String("value"));
+      if (hash.isUndefined() == value.isUndefined()) return refuse("bad-field");
+      const auto bytes = hash.isUndefined() ? ReadHex(value, kNonceBytes) : ReadHex(hash, 32);
       if (!bytes) return refuse("bad-field");
-      intention.nonce = *bytes;
+      (hash.isUndefined() ? intention.nonce : intention.nonceHash) = *bytes;
       break;
     }
     case Intention::Type::Drop:

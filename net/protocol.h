@@ -44,7 +44,8 @@ struct Intention {
   QString name;                               // join
   QByteArray token;                           // join, when rejoining
   int colour = -1;                            // join: the seat wanted, -1 for any
-  QByteArray nonce;                           // nonce
+  QByteArray nonceHash;                       // nonce, before the start: SHA-256 of the nonce
+  QByteArray nonce;                           // nonce, when the host starts: the nonce itself
   Square from = Square::None;                 // drop
   Square to = Square::None;                   // drop
 };

@@ -15,14 +15,20 @@ namespace brisko::net {
 
 namespace {
 
-std::optional<QList<QByteArray>> ReadNonces(const QJsonValue& value) {
+// A list of 32-byte values in lower-case hex: nonces or commitments. A room
+// holds at most a host and four guests.
+std::optional<QList<QByteArray>> ReadHashes(const QJsonValue& value) {
   if (!value.isArray() || value.toArray().size() > kPlayers + 1) return std::nullopt;
-  QList<QByteArray> nonces;
+  QList<QByteArray> list;
   for (const QJsonValue& item : value.toArray()) {
-    if (!item.isString() || item.toString().size() != kNonceBytes * 2) return std::nullopt;
-    nonces.append(QByteArray::fromHex(item.toString().toLatin1()));
+    const QString text = item.toString();
+    if (!item.isString() || text.size() != 64) return std::nullopt;
+    for (QChar c : text) {
+      if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')))) return std::nullopt;
+    }
+    list.append(QByteArray::fromHex(text.toLatin1()));
   }
-  return nonces;
+  return list;
 }
 
 int ReadFace(const QJsonValue& value) {
@@ -65,10 +71,13 @@ bool Replica::ApplyWelcome(const QJsonObject& welcome) {
   if (welcome.value(QLatin1String("phase")).toString() == QLatin1String("lobby")) return true;
 
   const auto position = Position::FromJson(welcome.value(QLatin1String("position")).toObject());
-  const auto nonces = ReadNonces(welcome.value(QLatin1String("nonces")));
+  const auto nonces = ReadHashes(welcome.value(QLatin1String("nonces")));
   const QJsonArray names = welcome.value(QLatin1String("names")).toArray();
   if (!position || !nonces || names.size() != kPlayers) return Fail(QStringLiteral("the welcome's game is malformed"));
   dice_.SetNonces(*nonces);
+  const auto commitments = ReadHashes(welcome.value(QLatin1String("commitments")));
+  if (!commitments) return Fail(QStringLiteral("the welcome's game is malformed"));
+  dice_.SetCommitments(*commitments);
   const QString faces = welcome.value(QLatin1String("faces")).toString();
   for (int i = 0; i < faces.size(); ++i) dice_.Saw(static_cast<std::uint64_t>(i + 1), faces[i].unicode() - '0');
   for (int p = 0; p < kPlayers; ++p) {
@@ -108,7 +117,7 @@ bool Replica::ApplyEvent(const QJsonObject& event) {
 
   if (kind == QLatin1String("start")) {
     const QJsonArray seats = input.value(QLatin1String("seats")).toArray();
-    const auto nonces = ReadNonces(input.value(QLatin1String("nonces")));
+    const auto nonces = ReadHashes(input.value(QLatin1String("nonces")));
     if (seats.size() != kPlayers || !nonces) return Fail(QStringLiteral("the start is malformed"));
     for (int p = 0; p < kPlayers; ++p) {
       const QJsonObject seat = seats[p].toObject();
@@ -118,7 +127,10 @@ bool Replica::ApplyEvent(const QJsonObject& event) {
       game_.IsHuman[p] = seat.value(QLatin1String("human")).toBool();
       game_.PlayerNames[p] = name.toStdString();
     }
+    const auto commitments = ReadHashes(input.value(QLatin1String("commitments")));
+    if (!commitments) return Fail(QStringLiteral("the start is malformed"));
     dice_.SetNonces(*nonces);
+    dice_.SetCommitments(*commitments);
     started_ = true;
     game_.StartGame();
   } else if (!started_) {

@@ -186,6 +186,7 @@ void Room::SendWelcome(ConnectionId to, qint64 requestId, int member) {
   if (phase_ != Phase::Lobby) {
     welcome.insert("position", Capture(*game_).ToJson());
     welcome.insert("nonces", nonces_);
+    welcome.insert("commitments", commitments_);
     welcome.insert("faces", QString::fromLatin1(faces_));
     welcome.insert("names", QJsonArray{seats_[0].name, seats_[1].name, seats_[2].name, seats_[3].name});
     if (Rolling()) {
@@ -213,7 +214,7 @@ void Room::AddHost(ConnectionId connection, qint64 requestId, qint64 now) {
 }
 
 bool Room::Join(ConnectionId connection, const Intention& join, qint64 now) {
-  if (phase_ == Phase::Ended || phase_ == Phase::Finished) {
+  if (phase_ == Phase::Ended || (phase_ == Phase::Finished && join.token.isEmpty())) {
     Refuse(connection, join.id, "join", "game-over");
     return true;
   }
@@ -237,6 +238,12 @@ bool Room::Join(ConnectionId connection, const Intention& join, qint64 now) {
       output_.Send(old, ToWire(QJsonObject{{"type", "closing"}, {"reason", "replaced"}}));
     }
     SendWelcome(connection, join.id, found);
+    if (phase_ == Phase::Finished) {
+      // Back just after the win: the secret, so this player too can check
+      // every die.
+      output_.Send(connection, RevealMessage());
+      return true;
+    }
     for (int p = 0; p < kPlayers; ++p) {
       if ((m.seats & (1u << p)) && seats_[p].computer) SetComputer(p, false, now);
     }
@@ -261,8 +268,19 @@ bool Room::Join(ConnectionId connection, const Intention& join, qint64 now) {
   guest.token = SecureRandomBytes(kTokenBytes);
   guest.seats = 1u << seat;
   guest.connection = connection;
-  members_.push_back(guest);
-  seats_[seat].member = static_cast<int>(members_.size()) - 1;
+  // A guest who left the lobby leaves a place the next one takes, so the
+  // list stays as short as the seats.
+  int place = -1;
+  for (int i = 0; i < static_cast<int>(members_.size()); ++i) {
+    if (members_[i].left && members_[i].seats == 0 && !members_[i].host) place = i;
+  }
+  if (place < 0) {
+    place = static_cast<int>(members_.size());
+    members_.push_back(guest);
+  } else {
+    members_[place] = guest;
+  }
+  seats_[seat].member = place;
   seats_[seat].name = join.name;
   emptySince_ = -1;
   SendWelcome(connection, join.id, seats_[seat].member);
@@ -290,19 +308,31 @@ void Room::Handle(ConnectionId connection, const Intention& intention, qint64 no
     case Intention::Type::Nonce: {
       Member& m = members_[member];
       if (phase_ != Phase::Lobby) return Refuse(connection, intention.id, about, "already-started");
+      if (!intention.nonceHash.isEmpty()) {
+        // First every player commits to a nonce, then all reveal them: a
+        // nonce chosen after seeing the others' could steer the dice.
+        if (collecting_) return Refuse(connection, intention.id, about, "already-started");
+        if (!m.nonceHash.isEmpty()) return Refuse(connection, intention.id, about, "nonce-already");
+        m.nonceHash = intention.nonceHash;
+        Reply(connection, intention.id, about);
+        return;
+      }
+      if (!collecting_ || !m.counted) return Refuse(connection, intention.id, about, "not-now");
       if (!m.nonce.isEmpty()) return Refuse(connection, intention.id, about, "nonce-already");
+      if (Commitment(intention.nonce) != m.nonceHash) return Refuse(connection, intention.id, about, "nonce-mismatch");
       m.nonce = intention.nonce;
       Reply(connection, intention.id, about);
+      if (AllNoncesIn()) Start(now);
       return;
     }
     case Intention::Type::Start: {
       if (!members_[member].host) return Refuse(connection, intention.id, about, "not-host");
-      if (phase_ != Phase::Lobby) return Refuse(connection, intention.id, about, "already-started");
+      if (phase_ != Phase::Lobby || collecting_) return Refuse(connection, intention.id, about, "already-started");
       for (const Member& m : members_) {
-        if (m.connection != 0 && m.nonce.isEmpty()) return Refuse(connection, intention.id, about, "nonce-missing");
+        if (m.connection != 0 && m.nonceHash.isEmpty()) return Refuse(connection, intention.id, about, "nonce-missing");
       }
       Reply(connection, intention.id, about);
-      Start(now);
+      CollectNonces(now);
       return;
     }
     case Intention::Type::Roll:
@@ -320,15 +350,40 @@ void Room::Handle(ConnectionId connection, const Intention& intention, qint64 no
   }
 }
 
+void Room::CollectNonces(qint64 now) {
+  // The committed nonces of the players here now, in a fixed order; each of
+  // them is asked to reveal its nonce.
+  collecting_ = true;
+  collectingSince_ = now;
+  QJsonArray hashes;
+  for (Member& m : members_) {
+    m.counted = m.connection != 0 && !m.left && !m.nonceHash.isEmpty();
+    if (m.counted) hashes.append(Hex(m.nonceHash));
+  }
+  commitments_ = hashes;
+  Broadcast(ToWire(QJsonObject{{"type", "commitments"}, {"hashes", hashes}}));
+  if (AllNoncesIn()) Start(now);
+}
+
+bool Room::AllNoncesIn() const {
+  for (const Member& m : members_) {
+    if (m.counted && m.nonce.isEmpty()) return false;
+  }
+  return true;
+}
+
 void Room::Start(qint64 now) {
+  // A player who did not reveal in time plays on without a nonce in the
+  // dice; everyone sees which commitments were kept.
   QList<QByteArray> nonces;
   for (const Member& m : members_) {
-    if (!m.nonce.isEmpty()) {
+    if (m.counted && !m.nonce.isEmpty()) {
       nonces.append(m.nonce);
       nonces_.append(Hex(m.nonce));
     }
   }
   nonceDigest_ = NonceDigest(nonces);
+  collecting_ = false;
   phase_ = Phase::Playing;
 
   QJsonArray seats;
@@ -342,7 +397,7 @@ void Room::Start(qint64 now) {
     if (s.kind == SeatKind::Guest && s.member < 0 && s.name.isEmpty()) s.name = QStringLiteral("Player %1").arg(p + 1);
     seats.append(QJsonObject{{"colour", Colour(p)}, {"active", active}, {"human", active && !s.computer}, {"name", s.name}});
   }
-  const QJsonObject input{{"kind", "start"}, {"seats", seats}, {"nonces", nonces_}};
+  const QJsonObject input{{"kind", "start"}, {"seats", seats}, {"nonces", nonces_}, {"commitments", commitments_}};
   Apply(input, now, [this] {
     for (int p = 0; p < kPlayers; ++p) {
       game_->IsActive[p] = seats_[p].kind != SeatKind::None;
@@ -396,15 +451,18 @@ void Room::Drop(int member, const Intention& intention, qint64 now) {
 
 void Room::Leave(int member, qint64 now) {
   Member& m = members_[member];
+  if (phase_ == Phase::Lobby && m.host) {
+    // Without its host a game cannot start: everyone, the host too, is told.
+    Shut(QStringLiteral("host-left"));
+    m.connection = 0;
+    m.left = true;
+    return;
+  }
   const ConnectionId connection = m.connection;
   m.connection = 0;
   m.left = true;
   m.lostAt = -1;
   if (phase_ == Phase::Lobby) {
-    if (m.host) {
-      Shut(QStringLiteral("host-left"));
-      return;
-    }
     for (int p = 0; p < kPlayers; ++p) {
       if (m.seats & (1u << p)) {
         seats_[p].member = -1;
@@ -539,9 +597,11 @@ void Room::Finish(qint64 now) {
   Reveal();
 }
 
-void Room::Reveal() {
-  Broadcast(ToWire(QJsonObject{{"type", "reveal"}, {"secret", Hex(secret_)}, {"rolls", static_cast<qint64>(rolls_)}}));
+QByteArray Room::RevealMessage() const {
+  return ToWire(QJsonObject{{"type", "reveal"}, {"secret", Hex(secret_)}, {"rolls", static_cast<qint64>(rolls_)}});
 }
+
+void Room::Reveal() { Broadcast(RevealMessage()); }
 
 void Room::Shut(const QString& reason) {
   if (phase_ == Phase::Ended) return;
@@ -607,6 +667,7 @@ void Room::Advance(qint64 now) {
   } else if (emptySince_ < 0) {
     emptySince_ = now;
   }
+  if (phase_ == Phase::Lobby && collecting_ && now - collectingSince_ >= limits_.revealMs) Start(now);
   if (phase_ == Phase::Finished && now - finishedAt_ >= limits_.finishedMs) Shut(QStringLiteral("game-over"));
   else if (phase_ == Phase::Lobby && now - createdAt_ >= limits_.lobbyMs) Shut(QStringLiteral("not-started"));
   else if (emptySince_ >= 0 && now - emptySince_ >= limits_.emptyMs) Shut(QStringLiteral("empty"));
@@ -625,6 +686,7 @@ qint64 Room::NextWake() const {
   if (phase_ == Phase::Playing && !Rolling()) consider(progressAt_ + limits_.turnLimitMs);
   if (phase_ == Phase::Finished) consider(finishedAt_ + limits_.finishedMs);
   if (phase_ == Phase::Lobby) consider(createdAt_ + limits_.lobbyMs);
+  if (phase_ == Phase::Lobby && collecting_) consider(collectingSince_ + limits_.revealMs);
   if (emptySince_ >= 0) consider(emptySince_ + limits_.emptyMs);
   return wake;
 }

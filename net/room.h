@@ -50,6 +50,7 @@ struct RoomLimits {
   qint64 turnLimitMs = 120'000;   // a connected person who owes a step this long hands it to the computer
   qint64 emptyMs = 300'000;       // a room without any connected person ends after this
   qint64 lobbyMs = 1'800'000;     // a game not started by then ends
+  qint64 revealMs = 10'000;       // players reveal their nonces within this once the host starts
   qint64 finishedMs = 60'000;     // a won game stays this long for the last messages
 };
 
@@ -59,7 +60,7 @@ class Room {
 
   // `dice` may be null for the honest source; a test's dishonest one must
   // outlive the room. Throws when the seats do not make a game (fewer than
-  // two colours, or a name missing where one is needed).
+  // two colours). Names may be empty, as at one computer.
   Room(QString code, const std::array<SeatRequest, kPlayers>& seats, RoomOutput& output, qint64 now,
        DiceSource* dice = nullptr, RoomLimits limits = {});
   ~Room();
@@ -100,7 +101,9 @@ class Room {
     bool host = false;
     ConnectionId connection = 0;  // 0 while away
     qint64 lostAt = -1;
-    QByteArray nonce;
+    QByteArray nonceHash;    // its commitment to a nonce, sent first
+    QByteArray nonce;        // the nonce itself, revealed at the start
+    bool counted = false;    // its nonce goes into the dice
     bool left = false;
   };
   struct Seat {
@@ -119,6 +122,8 @@ class Room {
   void BroadcastSeats();
   QJsonArray SeatsJson() const;
 
+  void CollectNonces(qint64 now);
+  bool AllNoncesIn() const;
   void Start(qint64 now);
   void Roll(int member, const Intention& intention, qint64 now);
   void Drop(int member, const Intention& intention, qint64 now);
@@ -132,6 +137,7 @@ class Room {
   void Tick(qint64 now);
   void Finish(qint64 now);
   void Reveal();
+  QByteArray RevealMessage() const;
 
   void OnRollStarted();
   bool Rolling() const;
@@ -151,6 +157,9 @@ class Room {
   QByteArray secret_;
   QByteArray nonceDigest_;
   QJsonArray nonces_;
+  QJsonArray commitments_;
+  bool collecting_ = false;
+  qint64 collectingSince_ = 0;
   std::uint64_t rolls_ = 0;
   QByteArray faces_;        // face of every settled roll, as digits
   QJsonArray rollingFrames_;

@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "dice_check.h"
 #include "fair_dice.h"
 #include "invitation.h"
 #include "protocol.h"
@@ -50,6 +51,8 @@ class Protocol : public QObject {
     QTest::newRow("colour unknown") << QByteArray("{\"type\":\"join\",\"code\":\"x\",\"colour\":\"Purple\"}") << "bad-field" << "join";
     QTest::newRow("nonce too short") << QByteArray("{\"type\":\"nonce\",\"value\":\"abcd\"}") << "bad-field" << "nonce";
     QTest::newRow("nonce in capitals") << ("{\"type\":\"nonce\",\"value\":\"" + hex64.toUpper() + "\"}") << "bad-field" << "nonce";
+    QTest::newRow("nonce and its hash at once") << ("{\"type\":\"nonce\",\"value\":\"" + hex64 + "\",\"hash\":\"" + hex64 + "\"}") << "bad-field" << "nonce";
+    QTest::newRow("nonce with neither") << QByteArray("{\"type\":\"nonce\"}") << "bad-field" << "nonce";
     QTest::newRow("nonce not hex") << ("{\"type\":\"nonce\",\"value\":\"" + QByteArray(64, 'g') + "\"}") << "bad-field" << "nonce";
     QTest::newRow("three seats") << QByteArray("{\"type\":\"create\",\"seats\":[{\"kind\":\"host\",\"name\":\"a\"},{\"kind\":\"guest\"},{\"kind\":\"none\"}]}") << "bad-field" << "create";
     QTest::newRow("seat of unknown kind") << QByteArray("{\"type\":\"create\",\"seats\":[{\"kind\":\"robot\"},{\"kind\":\"guest\"},{\"kind\":\"none\"},{\"kind\":\"none\"}]}") << "bad-field" << "create";
@@ -105,6 +108,42 @@ class Protocol : public QObject {
     QCOMPARE(create.seats[1].name, QStringLiteral("Bot"));
     QCOMPARE(static_cast<int>(create.seats[2].kind), static_cast<int>(SeatKind::Guest));
     QCOMPARE(static_cast<int>(create.seats[3].kind), static_cast<int>(SeatKind::None));
+  }
+
+  void namesCountCharacters() {
+    const QString dice = QString::fromUtf8("\xf0\x9f\x8e\xb2");  // one character, two UTF-16 units
+    QVERIFY(IsAcceptableName(dice.repeated(kMaxNameLength)));
+    QVERIFY(!IsAcceptableName(dice.repeated(kMaxNameLength + 1)));
+    QVERIFY(IsAcceptableName(QString()));
+    QVERIFY(!IsAcceptableName(QString(QChar(0xd800))));
+    QVERIFY(IsAcceptableName(QString::fromUtf8("Zo\xc3\xab & Ma\xc3\xafa")));
+  }
+
+  void theDiceCheckFindsEveryKindOfCheat() {
+    const QByteArray secret(32, '\x07');
+    const QByteArray mine(32, '\x01'), theirs(32, '\x02'), late(32, '\x03');
+    auto check = [&](QList<QByteArray> commitments, QList<QByteArray> nonces, QByteArray shownSecret, int wrongRoll) {
+      DiceCheck dice;
+      dice.SetCommitment(Commitment(secret));
+      dice.SetOwnNonce(mine);
+      dice.SetCommitments(commitments);
+      dice.SetNonces(nonces);
+      const QByteArray digest = NonceDigest(nonces);
+      for (int roll = 1; roll <= 20; ++roll) {
+        const int face = FairFace(secret, digest, roll);
+        dice.Saw(roll, roll == wrongRoll ? face % 6 + 1 : face);
+      }
+      return dice.Check(shownSecret);
+    };
+    const QList<QByteArray> both{Commitment(mine), Commitment(theirs)};
+    const auto honest = check(both, {mine, theirs}, secret, 0);
+    QVERIFY2(honest.verified, qPrintable(honest.problem));
+    QCOMPARE(honest.rollsChecked, 20);
+    QVERIFY(check(both, {mine, theirs}, secret, 13).problem.startsWith("roll 13 "));
+    QVERIFY(check(both, {mine, theirs}, QByteArray(32, '\x08'), 0).problem.contains("commitment"));
+    QVERIFY(check(both, {theirs}, secret, 0).problem.contains("without this player's nonce"));
+    QVERIFY(check(both, {mine, theirs, late}, secret, 0).problem.contains("never committed"));
+    QVERIFY(check(both, {mine, mine}, secret, 0).problem.contains("never committed"));
   }
 
   void codesAreLongRandomAndForgiving() {

@@ -63,9 +63,16 @@ Intention Drop(Square from, Square to) {
   return i;
 }
 
+// A player's nonce, or its commitment to it.
 Intention Nonce(char fill) {
   Intention i = Make(Intention::Type::Nonce);
   i.nonce = QByteArray(32, fill);
+  return i;
+}
+
+Intention Commit(char fill) {
+  Intention i = Make(Intention::Type::Nonce);
+  i.nonceHash = Commitment(QByteArray(32, fill));
   return i;
 }
 
@@ -93,15 +100,22 @@ class RoomTest : public QObject {
     QVERIFY(room_->Join(kGuest, join, now_));
   }
 
+  // Both commit to a nonce, the host starts, both reveal: the game begins.
+  void Begin() {
+    room_->Handle(kHost, Commit('\x11'), now_);
+    room_->Handle(kGuest, Commit('\x22'), now_);
+    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    room_->Handle(kHost, Nonce('\x11'), now_);
+    room_->Handle(kGuest, Nonce('\x22'), now_);
+    QCOMPARE(room_->phase(), Room::Phase::Playing);
+  }
+
   // Starts the game and lets the first roll (Red's, a six) settle: Red then
   // owes the move of a piece onto its entry square.
   void OpenAndRollASix() {
     dice_.faces = {6, 6, 3};
     Open();
-    room_->Handle(kHost, Nonce('\x11'), now_);
-    room_->Handle(kGuest, Nonce('\x22'), now_);
-    room_->Handle(kHost, Make(Intention::Type::Start), now_);
-    QCOMPARE(room_->phase(), Room::Phase::Playing);
+    Begin();
     Settle();
     QCOMPARE(room_->game().CurrentPlayer, 0);
     QCOMPARE(room_->game().DieValue, 5);
@@ -232,23 +246,54 @@ class RoomTest : public QObject {
     QCOMPARE(Capture(room_->game()), before);
   }
 
-  void theGameWaitsForNoncesAndTheHost() {
+  // Every nonce is committed to before any is shown, so nobody (the host,
+  // whose program runs the server, included) picks one knowing the others.
+  void theGameWaitsForCommittedNoncesAndTheHost() {
     Open();
     room_->Handle(kGuest, Make(Intention::Type::Start), now_);
     QCOMPARE(Last(kGuest).value("reason").toString(), QStringLiteral("not-host"));
-    room_->Handle(kHost, Nonce('\x11'), now_);
+    room_->Handle(kHost, Commit('\x11'), now_);
     room_->Handle(kHost, Make(Intention::Type::Start), now_);
     QCOMPARE(Last(kHost).value("reason").toString(), QStringLiteral("nonce-missing"));
     room_->Handle(kGuest, Nonce('\x22'), now_);
-    room_->Handle(kGuest, Nonce('\x23'), now_);
+    QCOMPARE(Last(kGuest).value("reason").toString(), QStringLiteral("not-now"));
+    room_->Handle(kGuest, Commit('\x22'), now_);
+    room_->Handle(kGuest, Commit('\x23'), now_);
     QCOMPARE(Last(kGuest).value("reason").toString(), QStringLiteral("nonce-already"));
-    QCOMPARE(room_->phase(), Room::Phase::Lobby);
     room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    QCOMPARE(Last(kGuest).value("type").toString(), QStringLiteral("commitments"));
+    QCOMPARE(Last(kGuest).value("hashes").toArray().size(), 2);
+    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    QCOMPARE(Last(kHost).value("reason").toString(), QStringLiteral("already-started"));
+    room_->Handle(kGuest, Nonce('\x23'), now_);
+    QCOMPARE(Last(kGuest).value("reason").toString(), QStringLiteral("nonce-mismatch"));
+    room_->Handle(kHost, Nonce('\x11'), now_);
+    QCOMPARE(room_->phase(), Room::Phase::Lobby);
+    room_->Handle(kGuest, Nonce('\x22'), now_);
     QCOMPARE(room_->phase(), Room::Phase::Playing);
-    const QJsonObject start = Last(kGuest).value("type") == QLatin1String("seats") ? out_.sent[kGuest].rbegin()[1] : Last(kGuest);
+    const QJsonObject start = out_.sent[kGuest].rbegin()[1];
     const QJsonArray nonces = start.value("input").toObject().value("nonces").toArray();
     QCOMPARE(nonces.size(), 2);
     QCOMPARE(nonces[1].toString(), QString(64, QLatin1Char('2')));
+  }
+
+  void aPlayerWhoDoesNotRevealIsLeftOutOfTheDice() {
+    RoomLimits limits;
+    limits.revealMs = 10'000;
+    Open(limits);
+    room_->Handle(kHost, Commit('\x11'), now_);
+    room_->Handle(kGuest, Commit('\x22'), now_);
+    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    room_->Handle(kHost, Nonce('\x11'), now_);
+    now_ += 9'999;
+    room_->Advance(now_);
+    QCOMPARE(room_->phase(), Room::Phase::Lobby);
+    now_ += 1;
+    room_->Advance(now_);
+    QCOMPARE(room_->phase(), Room::Phase::Playing);
+    const QJsonObject start = out_.sent[kGuest].rbegin()[1];
+    QCOMPARE(start.value("input").toObject().value("nonces").toArray().size(), 1);
+    QCOMPARE(start.value("input").toObject().value("commitments").toArray().size(), 2);
   }
 
   void onlyTheSeatTokenRejoins() {
@@ -277,9 +322,7 @@ class RoomTest : public QObject {
     limits.turnLimitMs = 5000;
     dice_.faces = {6, 6, 3};
     Open(limits);
-    room_->Handle(kHost, Nonce('\x11'), now_);
-    room_->Handle(kGuest, Nonce('\x22'), now_);
-    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    Begin();
     Settle();
     // Red owes a move and stays silent: past the turn limit the computer makes it.
     now_ += 5000;
@@ -303,9 +346,7 @@ class RoomTest : public QObject {
     RoomLimits limits;
     limits.emptyMs = 10'000;
     Open(limits);
-    room_->Handle(kHost, Nonce('\x11'), now_);
-    room_->Handle(kGuest, Nonce('\x22'), now_);
-    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    Begin();
     room_->Disconnected(kHost, now_);
     room_->Disconnected(kGuest, now_);
     QCOMPARE(room_->NextWake() <= now_ + 10'000, true);
