@@ -67,6 +67,13 @@ bool IsAcceptableName(const QString& name) {
   // Characters, not UTF-16 units: a lone surrogate is refused, a pair is one
   // character (and may be any printable one).
   if (name.size() > 2 * kMaxNameLength) return false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (name[i].isSurrogate()) {
+      return false;
+    }
+  }
   const QList<uint> characters = name.toUcs4();
   if (characters.size() > kMaxNameLength) return false;
   for (uint c : characters) {
