@@ -58,6 +58,9 @@ class ClientSession : public QObject {
   // Connects again now and takes the seats back with the token.
   void Rejoin();
 
+  // A tick of the window's own die timer while a roll turns.
+  void AnimationTick() { replica_.AnimationTick(); }
+
   bool SendRoll();
   bool SendDrop(Square from, Square to);
 

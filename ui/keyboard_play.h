@@ -23,6 +23,7 @@
 #include <QObject>
 #include <Qt>
 
+#include "move_route.h"
 #include "square.h"
 
 class QWidget;
@@ -60,6 +61,8 @@ class KeyboardPlay : public QObject {
 
   // Puts a lifted piece back, as when a message box takes the keyboard.
   void Cancel();
+  // Network games lift and drop through a route of their own.
+  void SetRoute(MoveRoute* route) { route_ = route; }
 
  signals:
   // The mark moved, a piece was lifted, dropped or put back.
@@ -93,6 +96,7 @@ class KeyboardPlay : public QObject {
   Qt::CursorShape feedback_ = Qt::ArrowCursor;
   bool keyboardUsed_ = false;
   bool movingFocus_ = false;
+  MoveRoute* route_ = nullptr;
 };
 
 }  // namespace brisko::ui
