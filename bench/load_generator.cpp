@@ -19,6 +19,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -125,6 +126,22 @@ std::optional<double> CpuSeconds(int pid) {
   return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Time a process's threads spent runnable but waiting for a processor, in
+// seconds (second field of /proc/PID/task/TID/schedstat): on a shared
+// machine, what the other processes took from it.
+double WaitSeconds(int pid) {
+  double total = 0;
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  if (QDir tasksDir(QString::fromStdString(dir)); tasksDir.exists()) {
+    for (const QString& tid : tasksDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+      std::ifstream file(dir + "/" + tid.toStdString() + "/schedstat");
+      double run = 0, wait = 0;
+      if (file >> run >> wait) total += wait / 1e9;
+    }
+  }
+  return total;
+}
+
 // A line of /proc/PID/status in KiB ("VmRSS", "VmHWM").
 std::optional<long> StatusKib(int pid, const char* key) {
   std::ifstream file("/proc/" + std::to_string(pid) + "/status");
@@ -175,6 +192,10 @@ class LoadRoom : public QObject {
   QString pendingKind_;
   qint64 pendingSentUs_ = 0;
   qint64 lastSentUs_ = 0;
+  // The host's copy was at this event when the intention was sent: the
+  // event carrying it comes later, and the sender may still be reading
+  // older events (another colour's roll) when its own is on its way.
+  quint64 pendingAfterSeq_ = 0;
   // The event the sender has seen; the host's copy must have it too before
   // the next step is chosen from it.
   quint64 awaitSeq_ = 0;
@@ -340,11 +361,12 @@ void LoadRoom::OnMessage(int player, const QJsonObject& message) {
   const QString type = message.value(QLatin1String("type")).toString();
   if (type == QLatin1String("event")) {
     // The time a player waits for its own step to come back.
-    if (player == pendingPlayer_ &&
+    const auto seq = static_cast<quint64>(message.value(QLatin1String("seq")).toDouble(0));
+    if (player == pendingPlayer_ && seq > pendingAfterSeq_ &&
         message.value(QLatin1String("input")).toObject().value(QLatin1String("kind")).toString() == pendingKind_) {
       if (totals.measuring.load(std::memory_order_relaxed)) worker_.RecordLatency(NowUs() - pendingSentUs_);
       pendingPlayer_ = -1;
-      awaitSeq_ = static_cast<quint64>(message.value(QLatin1String("seq")).toDouble(0));
+      awaitSeq_ = seq;
       if (player != 0) Consider();
     }
     if (player == 0) OnHostEvent(message);
@@ -472,6 +494,7 @@ void LoadRoom::Act() {
   pendingPlayer_ = owing;
   pendingKind_ = intention.value(QLatin1String("type")).toString();
   pendingSentUs_ = now;
+  pendingAfterSeq_ = replica_->seq();
   lastSentUs_ = now;
   totals.intentions.fetch_add(1, std::memory_order_relaxed);
   Send(owing, intention);
@@ -568,6 +591,11 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // GLib's event loop keeps socket notifiers in lists, and Qt switches a
+  // socket's write notifier on and off for every message: with thousands of
+  // sockets that alone would make the generator the bottleneck. Qt's own
+  // dispatcher keeps them in a hash.
+  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   QCoreApplication app(argc, argv);
   QString error;
   const auto parsed = ParseOptions(QCoreApplication::arguments(), &error);
@@ -616,7 +644,7 @@ int main(int argc, char* argv[]) {
   struct Snapshot {
     qint64 us = 0;
     long intentions = 0, received = 0;
-    double serverCpu = 0, ownCpu = 0;
+    double serverCpu = 0, ownCpu = 0, serverWait = 0, ownWait = 0;
   };
   auto snap = [&] {
     Snapshot s;
@@ -625,6 +653,8 @@ int main(int argc, char* argv[]) {
     s.received = totals.received.load();
     if (pid) s.serverCpu = CpuSeconds(pid).value_or(0);
     s.ownCpu = CpuSeconds(static_cast<int>(getpid())).value_or(0);
+    if (pid) s.serverWait = WaitSeconds(pid);
+    s.ownWait = WaitSeconds(static_cast<int>(getpid()));
     return s;
   };
   Snapshot begin, last = snap();
@@ -638,10 +668,13 @@ int main(int argc, char* argv[]) {
     if (now - last.us >= 5'000'000) {
       const Snapshot s = snap();
       const double seconds = (s.us - last.us) / 1e6;
-      std::fprintf(stderr, "brisko-load: t=%.0fs connections=%ld playing=%ld intentions/s=%.0f messages/s=%.0f server-cpu=%.0f%% own-cpu=%.0f%%\n",
+      std::fprintf(stderr,
+                   "brisko-load: t=%.0fs connections=%ld playing=%ld intentions/s=%.0f messages/s=%.0f "
+                   "server-cpu=%.0f%% server-waiting=%.0f%% own-cpu=%.0f%%\n",
                    (now - startUs) / 1e6, totals.connections.load(), totals.playing.load(),
                    (s.intentions - last.intentions) / seconds, (s.received - last.received) / seconds,
-                   100 * (s.serverCpu - last.serverCpu) / seconds, 100 * (s.ownCpu - last.ownCpu) / seconds);
+                   100 * (s.serverCpu - last.serverCpu) / seconds, 100 * (s.serverWait - last.serverWait) / seconds,
+                   100 * (s.ownCpu - last.ownCpu) / seconds);
       last = s;
     }
     if (phase == Phase::Ramp && (totals.playing.load() >= options.rooms || now - startUs > rampLimitUs)) {
@@ -690,23 +723,29 @@ int main(int argc, char* argv[]) {
                   p50, p99, maxLatency, latencies.size());
       std::printf("games ended              %ld (%ld with dice verified)\n", totals.games.load(), totals.verified.load());
       std::printf("refusals, failures       %ld, %ld\n", totals.refusals.load(), totals.failures.load());
-      std::printf("generator cpu            %.1f %% of one core\n", ownCpu);
-      double serverCpu = NAN, rssKib = NAN, hwmKib = NAN, perRoomKib = NAN;
+      const double ownWait = 100 * (end.ownWait - begin.ownWait) / seconds;
+      std::printf("generator cpu            %.1f %% of one core (its threads waited for a processor %.1f %% of the time)\n",
+                  ownCpu, ownWait);
+      double serverCpu = NAN, serverWait = NAN, rssKib = NAN, hwmKib = NAN, perRoomKib = NAN;
       if (pid) {
         serverCpu = 100 * (end.serverCpu - begin.serverCpu) / seconds;
         rssKib = static_cast<double>(StatusKib(pid, "VmRSS").value_or(0));
         hwmKib = static_cast<double>(StatusKib(pid, "VmHWM").value_or(0));
         perRoomKib = baseRss ? (rssKib - static_cast<double>(*baseRss)) / static_cast<double>(rooms) : NAN;
-        std::printf("server cpu               %.1f %% of one core, %.4f %% per room\n", serverCpu, serverCpu / rooms);
+        serverWait = 100 * (end.serverWait - begin.serverWait) / seconds;
+        std::printf("server cpu               %.1f %% of one core, %.4f %% per room; %.2f ms per intention\n", serverCpu,
+                    serverCpu / rooms, intentionsPerS > 0 ? 10 * serverCpu / intentionsPerS : NAN);
+        std::printf("server waited            %.1f %% of the time for a processor (other processes on its core)\n", serverWait);
         std::printf("server memory            VmRSS %.0f KiB (%ld KiB before the load, peak %.0f KiB), %.1f KiB per room\n",
                     rssKib, baseRss.value_or(0), hwmKib, perRoomKib);
       }
       std::printf(
           "SUMMARY rooms=%ld connections=%ld tls=%s pace_ms=%d intentions_per_s=%.1f p50_ms=%.2f p99_ms=%.2f "
-          "server_cpu_pct=%.1f server_cpu_pct_per_room=%.4f server_kib_per_room=%.1f generator_cpu_pct=%.1f "
-          "games=%ld failures=%ld\n",
+          "server_cpu_pct=%.1f server_cpu_pct_per_room=%.4f server_wait_pct=%.1f server_kib_per_room=%.1f "
+          "generator_cpu_pct=%.1f refusals=%ld failures=%ld games=%ld\n",
           rooms, connections, options.server.tls ? "yes" : "no", options.paceMs, intentionsPerS, p50, p99, serverCpu,
-          serverCpu / rooms, perRoomKib, ownCpu, totals.games.load(), totals.failures.load());
+          serverCpu / rooms, serverWait, perRoomKib, ownCpu, totals.refusals.load(), totals.failures.load(),
+          totals.games.load());
       std::fflush(stdout);
       if (totals.failures.load() > 0 || latencies.empty()) exitCode = 1;
       QCoreApplication::quit();

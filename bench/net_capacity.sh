@@ -58,10 +58,13 @@ if [ $tls = yes ]; then
   fingerprint_args="--fingerprint $fingerprint"
 fi
 
+# The server runs in a session of its own (setsid), as a service would: with
+# the kernel's automatic session groups, processes in one session share one
+# group's slice of the processor, whatever their nice value.
 # Room for the load: every connection comes from 127.0.0.1, and rooms that
 # ended a game stay a minute.
 # shellcheck disable=SC2086
-$server_pin "$server" --listen 127.0.0.1 --port "$port" --max-rooms 20000 \
+setsid $server_pin "$server" --listen 127.0.0.1 --port "$port" --max-rooms 20000 \
   --max-connections-per-address 30000 $tls_args 2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 50); do
