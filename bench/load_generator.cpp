@@ -93,6 +93,7 @@ struct Totals {
   std::atomic<bool> measuring{false};
   std::atomic<long> connections{0};  // open now
   std::atomic<long> playing{0};      // rooms whose game has started, now
+  std::atomic<long> between{0};      // rooms between a game's end and the next one's start
   std::atomic<long> intentions{0};   // rolls and drops sent
   std::atomic<long> received{0};     // messages received by all players
   std::atomic<long> refusals{0};
@@ -200,6 +201,7 @@ class LoadRoom : public QObject {
   // the next step is chosen from it.
   quint64 awaitSeq_ = 0;
   bool counted_ = false;
+  bool between_ = false;
 };
 
 // A thread's share of the rooms, with one timer for all their next steps.
@@ -340,7 +342,9 @@ void LoadRoom::Abort() {
     open = false;
   }
   if (counted_) totals.playing.fetch_sub(1);
+  if (between_) totals.between.fetch_sub(1);
   counted_ = false;
+  between_ = false;
 }
 
 void LoadRoom::Fail(const QString& why) {
@@ -415,7 +419,11 @@ void LoadRoom::OnMessage(int player, const QJsonObject& message) {
     // Everybody leaves; the host opens the next room on the same connection
     // and the others join it there.
     state_ = State::Leaving;
-    if (counted_) totals.playing.fetch_sub(1);
+    if (counted_) {
+      totals.playing.fetch_sub(1);
+      totals.between.fetch_add(1);
+      between_ = true;
+    }
     counted_ = false;
     for (int p = 0; p < kPlayers; ++p) Send(p, QJsonObject{{"type", "leave"}});
     NewGame();
@@ -432,6 +440,8 @@ void LoadRoom::OnHostEvent(const QJsonObject& event) {
     state_ = State::Playing;
     counted_ = true;
     totals.playing.fetch_add(1);
+    if (between_) totals.between.fetch_sub(1);
+    between_ = false;
     // Rooms start at their own moments within the pace, not in step.
     const int pace = worker_.options().paceMs;
     lastSentUs_ = NowUs() - static_cast<qint64>(QRandomGenerator::global()->bounded(std::max(pace, 1))) * 1000;
@@ -639,7 +649,7 @@ int main(int argc, char* argv[]) {
   const qint64 startUs = NowUs();
   // Opening every room may take this long before the run goes on without
   // the stragglers.
-  const qint64 rampLimitUs = (static_cast<qint64>(options.rooms) * 1'000'000 / options.rampPerSecond) + 30'000'000;
+  const qint64 rampLimitUs = (static_cast<qint64>(options.rooms) * 1'000'000 / options.rampPerSecond) + 60'000'000;
   qint64 phaseUs = startUs;
   struct Snapshot {
     qint64 us = 0;
@@ -687,7 +697,7 @@ int main(int argc, char* argv[]) {
     if (phase == Phase::Warmup && now - phaseUs >= options.warmupS * 1'000'000LL) {
       phase = Phase::Measure;
       phaseUs = now;
-      roomsAtStart = totals.playing.load();
+      roomsAtStart = totals.playing.load() + totals.between.load();
       begin = snap();
       totals.measuring = true;
     }
@@ -697,8 +707,11 @@ int main(int argc, char* argv[]) {
       const Snapshot end = snap();
       const double seconds = (end.us - begin.us) / 1e6;
       const long connections = totals.connections.load();
-      // Rooms between two games count as held: their connections stay.
-      const long rooms = std::max(1L, roomsAtStart);
+      // The rooms held: those playing, and those between two games (their
+      // connections stay). Memory is the end's; processor time is spread
+      // over the measurement, so it is shared by the rooms held on average.
+      const long roomsEnd = std::max(1L, totals.playing.load() + totals.between.load());
+      const double rooms = std::max(1.0, (roomsAtStart + roomsEnd) / 2.0);
       std::vector<float> latencies;
       for (Worker* w : workers) {
         std::vector<float> part = w->TakeLatencies();
@@ -711,7 +724,8 @@ int main(int argc, char* argv[]) {
       const double messagesPerS = (end.received - begin.received) / seconds;
       const double ownCpu = 100 * (end.ownCpu - begin.ownCpu) / seconds;
 
-      std::printf("rooms playing            %ld of %d\n", totals.playing.load(), options.rooms);
+      std::printf("rooms playing            %ld of %d (%ld between games)\n", totals.playing.load(), options.rooms,
+                  totals.between.load());
       std::printf("connections held         %ld\n", connections);
       std::printf("transport                %s\n", options.server.tls ? "wss (TLS)" : "ws (no TLS)");
       std::printf("pace                     %s\n",
@@ -731,7 +745,7 @@ int main(int argc, char* argv[]) {
         serverCpu = 100 * (end.serverCpu - begin.serverCpu) / seconds;
         rssKib = static_cast<double>(StatusKib(pid, "VmRSS").value_or(0));
         hwmKib = static_cast<double>(StatusKib(pid, "VmHWM").value_or(0));
-        perRoomKib = baseRss ? (rssKib - static_cast<double>(*baseRss)) / static_cast<double>(rooms) : NAN;
+        perRoomKib = baseRss ? (rssKib - static_cast<double>(*baseRss)) / static_cast<double>(roomsEnd) : NAN;
         serverWait = 100 * (end.serverWait - begin.serverWait) / seconds;
         std::printf("server cpu               %.1f %% of one core, %.4f %% per room; %.2f ms per intention\n", serverCpu,
                     serverCpu / rooms, intentionsPerS > 0 ? 10 * serverCpu / intentionsPerS : NAN);
@@ -743,7 +757,7 @@ int main(int argc, char* argv[]) {
           "SUMMARY rooms=%ld connections=%ld tls=%s pace_ms=%d intentions_per_s=%.1f p50_ms=%.2f p99_ms=%.2f "
           "server_cpu_pct=%.1f server_cpu_pct_per_room=%.4f server_wait_pct=%.1f server_kib_per_room=%.1f "
           "generator_cpu_pct=%.1f refusals=%ld failures=%ld games=%ld\n",
-          rooms, connections, options.server.tls ? "yes" : "no", options.paceMs, intentionsPerS, p50, p99, serverCpu,
+          roomsEnd, connections, options.server.tls ? "yes" : "no", options.paceMs, intentionsPerS, p50, p99, serverCpu,
           serverCpu / rooms, serverWait, perRoomKib, ownCpu, totals.refusals.load(), totals.failures.load(),
           totals.games.load());
       std::fflush(stdout);
