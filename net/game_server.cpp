@@ -295,11 +295,18 @@ void GameServer::Join(Connection& c, const Intention& intention) {
             .arg(entry->number)
             .arg(intention.token.isEmpty() ? QString() : QStringLiteral(" again")));
   }
-  // A rejoin replaces an older connection of the same player.
-  for (Connection* other : std::as_const(connections_)) {
-    if (other->id != c.id && other->room == *code && !entry->room->HasConnection(other->id)) {
-      other->room.clear();
-      Drop(other->id, "replaced");
+  // A rejoin replaces an older connection of the same player. Only a rejoin
+  // can: a first join must not walk every connection of the server.
+  if (!intention.token.isEmpty()) {
+    QList<quint64> replaced;
+    for (const Connection* other : std::as_const(connections_)) {
+      if (other->id != c.id && other->room == *code && !entry->room->HasConnection(other->id)) {
+        replaced.append(other->id);
+      }
+    }
+    for (quint64 id : replaced) {
+      connections_.value(id)->room.clear();
+      Drop(id, "replaced");
     }
   }
   Schedule(*entry);
