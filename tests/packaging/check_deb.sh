@@ -5,11 +5,12 @@
 # Builds the Debian packages the way a maintainer does (dpkg-buildpackage,
 # from a clean copy of the files git knows, so nothing lands in the repository
 # or beside it), then judges them: reuse lint on the source, each package's
-# contents and dependencies, lintian --pedantic on the .debs and the .changes,
-# the desktop entry's and AppStream data's validators, the server's systemd
-# unit (systemd-analyze's offline verdicts), and finally installs both for
-# real, runs the autopkgtest that starts the game from its menu entry, starts
-# and stops the installed server, and removes both again, also when something
+# contents and dependencies, lintian --pedantic on the .debs and the .changes
+# (any tag at all fails), the desktop entry's and AppStream data's validators,
+# the server's systemd unit (systemd-analyze's offline verdicts), and finally
+# installs both for real, runs the autopkgtest that starts the game from its
+# menu entry, runs the installed server confined as its unit says (serving a
+# room over TLS, then SIGTERM), and removes both again, also when something
 # failed.
 #   Usage: check_deb.sh <source-dir>     (needs root, or sudo without password)
 set -euo pipefail
@@ -139,8 +140,8 @@ root_server="$work/root-server"
 dpkg -x "$server_deb" "$root_server"
 
 say "lintian --pedantic"
-lintian --pedantic --fail-on error,warning "$deb" "$server_deb" "$changes" >"$work/lintian.log" 2>&1 \
-  || { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
+lintian --pedantic --fail-on error,warning,info,pedantic "$deb" "$server_deb" "$changes" >"$work/lintian.log" 2>&1 \
+  || { cat "$work/lintian.log"; fail "lintian reports something"; }
 cat "$work/lintian.log"
 
 say "the server's systemd unit"

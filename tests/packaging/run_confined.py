@@ -86,30 +86,41 @@ def syscall_numbers():
     return numbers
 
 
-def expand(name, cache={}):
+def syscall_groups():
+    """Every @group systemd knows, with its members, from one listing."""
+    listing = subprocess.run(["systemd-analyze", "syscall-filter"],
+                             check=True, capture_output=True, text=True).stdout
+    groups = {}
+    current = None
+    for line in listing.splitlines():
+        if line.startswith("@"):
+            current = groups.setdefault(line.strip(), [])
+        elif current is not None and line.strip() and not line.strip().startswith("#"):
+            current.append(line.strip())
+    return groups
+
+
+def expand(name, groups):
     """A system call or @group as the set of system call names it stands for."""
     if not name.startswith("@"):
         return {name}
-    if name not in cache:
-        listing = subprocess.run(["systemd-analyze", "syscall-filter", name],
-                                 check=True, capture_output=True, text=True).stdout
-        names = set()
-        for line in listing.splitlines()[1:]:
-            line = line.strip()
-            if line and not line.startswith("#"):
-                names |= expand(line)
-        cache[name] = names
-    return cache[name]
+    if name not in groups:
+        raise SystemExit(f"run_confined.py: systemd knows no group {name}")
+    names = set()
+    for member in groups[name]:
+        names |= expand(member, groups)
+    return names
 
 
 def allowed_syscalls(filters):
     """SystemCallFilter= lines in order: the first decides allow or deny list."""
+    groups = syscall_groups()
     allowed = None
     for value in filters:
         deny = value.startswith("~")
         names = set()
         for word in value.lstrip("~").split():
-            names |= expand(word)
+            names |= expand(word, groups)
         if allowed is None:
             if deny:
                 raise SystemExit("run_confined.py: only an allow list as the first SystemCallFilter= is supported")
