@@ -277,13 +277,18 @@ void GameServer::Join(Connection& c, const Intention& intention) {
             .arg(entry->number)
             .arg(intention.token.isEmpty() ? QString() : QStringLiteral(" again")));
   }
-  // A rejoin replaces an older connection of the same player.
+  // A rejoin replaces an older connection of the same player. It is closed
+  // politely, so that the room's "replaced" reaches it first and its player
+  // knows not to come back by itself. (Collected first: Drop changes
+  // connections_.)
+  QList<quint64> replaced;
   for (Connection* other : std::as_const(connections_)) {
     if (other->id != c.id && other->room == *code && !entry->room->HasConnection(other->id)) {
       other->room.clear();
-      Drop(other->id, "replaced", false);
+      replaced.append(other->id);
     }
   }
+  for (quint64 id : replaced) Drop(id, "replaced");
   Schedule(*entry);
 }
 
