@@ -42,7 +42,7 @@ ParsedOptions ParseServerOptions(const QStringList& arguments) {
                                     QStringLiteral("count"));
   const QCommandLineOption perAddress(
       QStringLiteral("max-connections-per-address"),
-      QStringLiteral("Refuse connections from one address beyond this many at once (default: %1).")
+      QStringLiteral("Refuse connections, and new rooms, from one address beyond this many at once (default: %1).")
           .arg(net::ServerLimits{}.maxConnectionsPerAddress),
       QStringLiteral("count"));
   const QCommandLineOption certificate(
