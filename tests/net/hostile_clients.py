@@ -641,6 +641,25 @@ async def too_many_connections(ctx):
             f"after one closed, a new one was accepted")
 
 
+async def rooms_from_one_address(ctx):
+    """Rooms outlive their host's connection: one address opening room after
+    room and vanishing is stopped at its own limit, not at everyone's."""
+    source = "127.0.0.18"
+    opened = 0
+    while True:
+        client = await Client.open(ctx.port, source)
+        answer = await client.ask({"type": "create", "seats": TWO_SEATS}, want="welcome")
+        await client.ws.close()
+        if answer["type"] == "refused":
+            check(answer["reason"] == "too-many-rooms", f"room {opened + 1} refused as {answer['reason']}")
+            break
+        opened += 1
+        check(opened <= MAX_PER_ADDRESS, f"{opened} rooms opened and left from one address")
+    check(opened == MAX_PER_ADDRESS, f"refused after only {opened} rooms")
+    await still_serves(ctx.port, "127.0.0.19")
+    return f"opened {opened} rooms, then 'too-many-rooms' for that address; another address opened one"
+
+
 # ---------------------------------------------------------------- TLS attacks
 
 async def tls_attacks(ctx):
@@ -715,6 +734,7 @@ ATTACKS = [
     ("guessed invitation codes", guessed_codes),
     ("too many connections from one address", too_many_connections),
     ("half-closed player", half_closed_after_handshake),
+    ("rooms opened and left from one address", rooms_from_one_address),
 ]
 SLOW_ATTACKS = [
     ("slow handshake", slow_handshake),
