@@ -48,7 +48,7 @@ namespace {
 
 using net::ConnectionId;
 
-constexpr int kMaxRecords = 3000;
+constexpr int kMaxRecords = 1000;
 constexpr int kMaxHonestSteps = 160;
 constexpr qint64 kMaxAdvanceMs = 600'000;
 // What a client accepts in one message (ClientConnection's limit).

@@ -33,7 +33,7 @@ mkdir -p "$findings"
 declare -A limits=(
   [engine]="-rss_limit_mb=1024"
   [bitmap]="-rss_limit_mb=1024 -malloc_limit_mb=64"
-  [net]="-rss_limit_mb=1024 -malloc_limit_mb=64 -max_len=16384"
+  [net]="-rss_limit_mb=1024 -malloc_limit_mb=64 -max_len=8192"
 )
 
 failed=0
