@@ -102,6 +102,8 @@ Room::Room(QString code, const std::array<SeatRequest, kPlayers>& seats, RoomOut
 
 Room::~Room() = default;
 
+const HeadlessWindow& Room::window() const { return *window_; }
+
 bool Room::Rolling() const { return window_->DieTimerEnabled(); }
 
 bool Room::HasConnection(ConnectionId connection) const { return MemberIndexOf(connection) >= 0; }

@@ -18,6 +18,7 @@ packages=(
   build-essential debhelper lintian reuse
   dbus at-spi2-core python3-pyatspi python3-gi openbox
   wmctrl pulseaudio pulseaudio-utils python3-numpy weston qt6-wayland qt6-qpa-plugins iproute2
+  python3-websockets openssl
 )
 # Installed without the packages it only recommends (speech synthesis, a
 # whole desktop's worth): the tests read its log with speech off.
