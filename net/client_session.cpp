@@ -73,7 +73,10 @@ void ClientSession::Rejoin() {
   connection_.Open(invitation_);
 }
 
-void ClientSession::Start() { Send(QJsonObject{{"type", "start"}}); }
+void ClientSession::Start() {
+  startRetries_ = 0;
+  Send(QJsonObject{{"type", "start"}});
+}
 
 void ClientSession::Leave() {
   leaving_ = true;
@@ -159,13 +162,17 @@ void ClientSession::OnMessage(const QJsonObject& message) {
   } else if (type == QLatin1String("refused")) {
     const QString reason = message.value(QLatin1String("reason")).toString();
     const QString about = message.value(QLatin1String("for")).toString();
-    if (about == QLatin1String("start") && reason == QLatin1String("nonce-missing")) {
-      QTimer::singleShot(100, this, &ClientSession::Start);
+    // A guest's commitment may still be on its way; after ten seconds the
+    // host is told.
+    if (about == QLatin1String("start") && reason == QLatin1String("nonce-missing") && startRetries_ < 100) {
+      ++startRetries_;
+      QTimer::singleShot(100, this, [this] { Send(QJsonObject{{"type", "start"}}); });
       return;
     }
     if (about == QLatin1String("join") && !welcomed_ && JoinHopeless(reason)) {
       over_ = true;
       endReason_ = reason;
+      connection_.Close();
     }
     emit refused(reason, about);
   } else if (type == QLatin1String("closing")) {

@@ -119,6 +119,7 @@ class ClientSession : public QObject {
   bool reconnect_ = true;
   bool leaving_ = false;
   int retries_ = 0;
+  int startRetries_ = 0;
   qint64 nextId_ = 1;
   DiceCheck::Verdict verdict_;
 };

@@ -31,6 +31,7 @@ struct GameServer::RoomEntry {
   std::unique_ptr<Room> room;
   QTimer* timer = nullptr;
   quint64 number = 0;
+  QString creator;  // the address that opened it
 };
 
 class GameServer::Output : public RoomOutput {
@@ -217,7 +218,11 @@ void GameServer::Dispatch(Connection& c, const Intention& intention) {
 }
 
 void GameServer::Create(Connection& c, const Intention& intention) {
-  if (rooms_.size() >= limits_.maxRooms) {
+  // A room outlives the connection that opened it (its host may come back),
+  // so without a limit per address one address could open and leave rooms
+  // until no one else can open one. An address may hold as many rooms as
+  // it may hold connections.
+  if (rooms_.size() >= limits_.maxRooms || roomsPerAddress_.value(c.address) >= limits_.maxConnectionsPerAddress) {
     Refuse(c, Refusal{QStringLiteral("too-many-rooms"), intention.id, QStringLiteral("create")});
     return;
   }
@@ -242,6 +247,8 @@ void GameServer::Create(Connection& c, const Intention& intention) {
     return;
   }
   entry->number = nextRoomNumber_++;
+  entry->creator = c.address;
+  ++roomsPerAddress_[c.address];
   entry->timer = new QTimer(this);
   entry->timer->setSingleShot(true);
   entry->timer->setTimerType(Qt::PreciseTimer);
@@ -295,11 +302,18 @@ void GameServer::Join(Connection& c, const Intention& intention) {
             .arg(entry->number)
             .arg(intention.token.isEmpty() ? QString() : QStringLiteral(" again")));
   }
-  // A rejoin replaces an older connection of the same player.
-  for (Connection* other : std::as_const(connections_)) {
-    if (other->id != c.id && other->room == *code && !entry->room->HasConnection(other->id)) {
-      other->room.clear();
-      Drop(other->id, "replaced");
+  // A rejoin replaces an older connection of the same player. Only a rejoin
+  // can: a first join must not walk every connection of the server.
+  if (!intention.token.isEmpty()) {
+    QList<quint64> replaced;
+    for (const Connection* other : std::as_const(connections_)) {
+      if (other->id != c.id && other->room == *code && !entry->room->HasConnection(other->id)) {
+        replaced.append(other->id);
+      }
+    }
+    for (quint64 id : replaced) {
+      connections_.value(id)->room.clear();
+      Drop(id, "replaced");
     }
   }
   Schedule(*entry);
@@ -370,6 +384,7 @@ void GameServer::AdvanceRoom(const QString& code) {
 void GameServer::RemoveRoom(const QString& code) {
   RoomEntry* entry = rooms_.take(code);
   if (entry == nullptr) return;
+  if (--roomsPerAddress_[entry->creator] <= 0) roomsPerAddress_.remove(entry->creator);
   Log(QStringLiteral("room %1 ended").arg(entry->number));
   QList<quint64> members;
   for (Connection* c : std::as_const(connections_)) {

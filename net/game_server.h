@@ -38,7 +38,7 @@ namespace brisko::net {
 struct ServerLimits {
   int maxRooms = 1000;
   int maxConnections = 20'000;
-  int maxConnectionsPerAddress = 16;
+  int maxConnectionsPerAddress = 16;  // and rooms an address may hold open
   double messagesPerSecond = 20;   // steady rate a connection may send
   double messageBurst = 40;        // and how far it may run ahead of it
   int floodStrikes = 20;           // messages refused for rate before the connection is closed
@@ -121,6 +121,7 @@ class GameServer : public QObject {
   quint64 nextRoomNumber_ = 1;
   QHash<quint64, Connection*> connections_;
   QHash<QString, int> perAddress_;
+  QHash<QString, int> roomsPerAddress_;
   QHash<QString, Bucket> failedJoins_;
   QHash<QString, RoomEntry*> rooms_;
 };

@@ -102,6 +102,8 @@ Room::Room(QString code, const std::array<SeatRequest, kPlayers>& seats, RoomOut
 
 Room::~Room() = default;
 
+const HeadlessWindow& Room::window() const { return *window_; }
+
 bool Room::Rolling() const { return window_->DieTimerEnabled(); }
 
 bool Room::HasConnection(ConnectionId connection) const { return MemberIndexOf(connection) >= 0; }
@@ -238,6 +240,10 @@ bool Room::Join(ConnectionId connection, const Intention& join, qint64 now) {
       output_.Send(old, ToWire(QJsonObject{{"type", "closing"}, {"reason", "replaced"}}));
     }
     SendWelcome(connection, join.id, found);
+    if (collecting_ && m.counted && m.nonce.isEmpty()) {
+      // Back while the nonces are being revealed: its turn to reveal.
+      output_.Send(connection, ToWire(QJsonObject{{"type", "commitments"}, {"hashes", commitments_}}));
+    }
     if (phase_ == Phase::Finished) {
       // Back just after the win: the secret, so this player too can check
       // every die.
@@ -251,7 +257,7 @@ bool Room::Join(ConnectionId connection, const Intention& join, qint64 now) {
     return true;
   }
 
-  if (phase_ != Phase::Lobby) {
+  if (phase_ != Phase::Lobby || collecting_) {
     Refuse(connection, join.id, "join", "already-started");
     return true;
   }
@@ -272,7 +278,7 @@ bool Room::Join(ConnectionId connection, const Intention& join, qint64 now) {
   // list stays as short as the seats.
   int place = -1;
   for (int i = 0; i < static_cast<int>(members_.size()); ++i) {
-    if (members_[i].left && members_[i].seats == 0 && !members_[i].host) place = i;
+    if (members_[i].left && members_[i].seats == 0 && !members_[i].host && !members_[i].counted) place = i;
   }
   if (place < 0) {
     place = static_cast<int>(members_.size());
@@ -313,6 +319,9 @@ void Room::Handle(ConnectionId connection, const Intention& intention, qint64 no
         // nonce chosen after seeing the others' could steer the dice.
         if (collecting_) return Refuse(connection, intention.id, about, "already-started");
         if (!m.nonceHash.isEmpty()) return Refuse(connection, intention.id, about, "nonce-already");
+        for (const Member& other : members_) {
+          if (other.nonceHash == intention.nonceHash) return Refuse(connection, intention.id, about, "nonce-already");
+        }
         m.nonceHash = intention.nonceHash;
         Reply(connection, intention.id, about);
         return;
@@ -470,6 +479,10 @@ void Room::Leave(int member, qint64 now) {
       }
     }
     m.seats = 0;
+    // A player who leaves while the nonces are revealed does not hold up the
+    // start; one who revealed already keeps its nonce in the dice.
+    if (collecting_ && m.nonce.isEmpty()) m.counted = false;
+    if (collecting_ && AllNoncesIn()) Start(now);
   } else if (phase_ == Phase::Playing) {
     for (int p = 0; p < kPlayers; ++p) {
       if ((m.seats & (1u << p)) && !seats_[p].computer) SetComputer(p, true, now);
@@ -669,7 +682,7 @@ void Room::Advance(qint64 now) {
   }
   if (phase_ == Phase::Lobby && collecting_ && now - collectingSince_ >= limits_.revealMs) Start(now);
   if (phase_ == Phase::Finished && now - finishedAt_ >= limits_.finishedMs) Shut(QStringLiteral("game-over"));
-  else if (phase_ == Phase::Lobby && now - createdAt_ >= limits_.lobbyMs) Shut(QStringLiteral("not-started"));
+  else if (phase_ == Phase::Lobby && !collecting_ && now - createdAt_ >= limits_.lobbyMs) Shut(QStringLiteral("not-started"));
   else if (emptySince_ >= 0 && now - emptySince_ >= limits_.emptyMs) Shut(QStringLiteral("empty"));
 }
 

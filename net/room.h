@@ -90,6 +90,8 @@ class Room {
   QList<ConnectionId> Connections() const;
   const QString& code() const { return code_; }
   const Game& game() const { return *game_; }
+  // What the rules have drawn, for the board's consistency checks.
+  const HeadlessWindow& window() const;
   int ConnectedPeople() const;
 
  private:

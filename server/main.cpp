@@ -48,6 +48,11 @@ void RaiseDescriptorLimit() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Qt's GLib event loop keeps socket notifiers in linked lists, and Qt
+  // switches a socket's write notifier on and off for every message sent, so
+  // with thousands of players each message cost time in proportion to the
+  // number of connections. Qt's own Unix event loop keeps them in a hash.
+  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("brisko-qorva-server"));
   QCoreApplication::setApplicationVersion(QStringLiteral(BRISKO_VERSION));

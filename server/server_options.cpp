@@ -42,7 +42,7 @@ ParsedOptions ParseServerOptions(const QStringList& arguments) {
                                     QStringLiteral("count"));
   const QCommandLineOption perAddress(
       QStringLiteral("max-connections-per-address"),
-      QStringLiteral("Refuse connections from one address beyond this many at once (default: %1).")
+      QStringLiteral("Refuse connections, and new rooms, from one address beyond this many at once (default: %1).")
           .arg(net::ServerLimits{}.maxConnectionsPerAddress),
       QStringLiteral("count"));
   const QCommandLineOption certificate(
@@ -52,7 +52,13 @@ ParsedOptions ParseServerOptions(const QStringList& arguments) {
       QStringLiteral("file"));
   const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("PEM file with the certificate's private key."),
                                QStringLiteral("file"));
-  parser.addOptions({help, version, listen, port, maxRooms, perAddress, certificate, key});
+  // For tests only, and not in the help: a faster die, so that a whole game
+  // over the network takes seconds instead of minutes.
+  QCommandLineOption testDieTick(QStringLiteral("test-die-tick-ms"),
+                                 QStringLiteral("For tests: the die timer's interval in milliseconds."),
+                                 QStringLiteral("ms"));
+  testDieTick.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOptions({help, version, listen, port, maxRooms, perAddress, certificate, key, testDieTick});
 
   ParsedOptions result;
   if (!parser.parse(arguments)) {
@@ -96,6 +102,11 @@ ParsedOptions ParseServerOptions(const QStringList& arguments) {
     const auto value = Number(parser.value(perAddress), 1, 1'000'000);
     if (!value) return fail(QStringLiteral("--max-connections-per-address needs a number from 1 to 1000000"));
     options.limits.maxConnectionsPerAddress = *value;
+  }
+  if (parser.isSet(testDieTick)) {
+    const auto value = Number(parser.value(testDieTick), 1, 1000);
+    if (!value) return fail(QStringLiteral("--test-die-tick-ms needs a number from 1 to 1000"));
+    options.limits.room.dieTickMs = *value;
   }
   if (parser.isSet(certificate) != parser.isSet(key)) {
     return fail(QStringLiteral("--certificate and --key go together"));

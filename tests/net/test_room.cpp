@@ -296,6 +296,25 @@ class RoomTest : public QObject {
     QCOMPARE(start.value("input").toObject().value("commitments").toArray().size(), 2);
   }
 
+  void aPlayerBackDuringTheRevealIsAskedToReveal() {
+    Open();
+    const QString token = out_.sent[kGuest].front().value("token").toString();
+    room_->Handle(kHost, Commit('\x11'), now_);
+    room_->Handle(kGuest, Commit('\x22'), now_);
+    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    room_->Disconnected(kGuest, now_);
+    room_->Handle(kHost, Nonce('\x11'), now_);
+    QCOMPARE(room_->phase(), Room::Phase::Lobby);
+    Intention back = Make(Intention::Type::Join);
+    back.code = room_->code();
+    back.token = QByteArray::fromHex(token.toLatin1());
+    QVERIFY(room_->Join(7, back, now_));
+    QVERIFY(std::any_of(out_.sent[7].begin(), out_.sent[7].end(),
+                        [](const QJsonObject& m) { return m.value("type") == QLatin1String("commitments"); }));
+    room_->Handle(7, Nonce('\x22'), now_);
+    QCOMPARE(room_->phase(), Room::Phase::Playing);
+  }
+
   void onlyTheSeatTokenRejoins() {
     OpenAndRollASix();
     const QString token = out_.sent[kGuest].front().value("token").toString();
