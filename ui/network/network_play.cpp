@@ -89,13 +89,14 @@ QString NetworkPlay::Begin() {
   return QString();
 }
 
-QString NetworkPlay::HostHere(quint16 port, const QString& address, const std::array<net::SeatRequest, kPlayers>& seats) {
+QString NetworkPlay::HostHere(quint16 port, const QString& address, const std::array<net::SeatRequest, kPlayers>& seats,
+                              const net::ServerLimits& limits) {
   try {
     credentials_ = std::make_unique<net::Credentials>(net::MakeSelfSigned());
   } catch (const std::exception& e) {
     return tr("Could not make a certificate: %1").arg(QString::fromLocal8Bit(e.what()));
   }
-  server_ = std::make_unique<net::GameServer>();
+  server_ = std::make_unique<net::GameServer>(limits);
   QString error;
   if (!server_->Listen(QHostAddress::Any, port, credentials_->ServerConfiguration(), &error)) {
     server_.reset();

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "client_session.h"
+#include "game_server.h"
 #include "invitation.h"
 #include "move_route.h"
 #include "protocol.h"
@@ -28,7 +29,6 @@ class Window;
 }  // namespace brisko
 
 namespace brisko::net {
-class GameServer;
 struct Credentials;
 }  // namespace brisko::net
 
@@ -46,7 +46,9 @@ class NetworkPlay : public QObject, public MoveRoute {
   // Hosts a game on a server inside this program, listening on `port` of
   // every address; friends reach it at `address`. Returns an error text, or
   // an empty one.
-  QString HostHere(quint16 port, const QString& address, const std::array<net::SeatRequest, kPlayers>& seats);
+  // `limits` are the server's (tests speed up its die).
+  QString HostHere(quint16 port, const QString& address, const std::array<net::SeatRequest, kPlayers>& seats,
+                   const net::ServerLimits& limits = {});
   // Opens the room on a dedicated server (its address as an invitation
   // without a code: brisko-qorva://host:port).
   QString HostOn(const QString& server, const std::array<net::SeatRequest, kPlayers>& seats);
@@ -62,6 +64,9 @@ class NetworkPlay : public QObject, public MoveRoute {
   // The line friends paste to join, once the room exists.
   QString InvitationText() const;
   const QJsonArray& Seats() const { return session_->seats(); }
+  const net::ClientSession& Session() const { return *session_; }
+  // The server inside this program while hosting, else null.
+  const net::GameServer* Server() const { return server_.get(); }
   bool Started() const { return session_->InGame() || session_->Over(); }
 
   // The window's controls.
