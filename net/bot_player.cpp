@@ -28,6 +28,7 @@ BotPlayer::BotPlayer(QString name, QObject* parent) : QObject(parent), name_(std
   });
   connect(session_.get(), &ClientSession::applied, this, [this] {
     ++events_;
+    emit eventApplied();
     actTimer_->start(paceMs_);
   });
   connect(session_.get(), &ClientSession::verified, this, [this](const DiceCheck::Verdict& verdict) {

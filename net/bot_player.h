@@ -58,6 +58,7 @@ class BotPlayer : public QObject {
 
  signals:
   void welcomed();
+  void eventApplied();
   void refused(const QString& reason, const QString& about);
   void gameOver(bool diceVerified);
   void failed(const QString& why);

@@ -113,14 +113,8 @@ int main(int argc, char* argv[]) {
       }
       app.exit(0);
     });
-    QObject::connect(bot, &BotPlayer::refused, &app, [&host, &fail, bot, i](const QJsonObject& refusal) {
-      const QString reason = refusal.value(QLatin1String("reason")).toString();
-      // The host may ask to start before a guest's nonce has arrived.
-      if (bot == &host && reason == QLatin1String("nonce-missing")) {
-        QTimer::singleShot(10, &host, &BotPlayer::Start);
-        return;
-      }
-      fail(QStringLiteral("player %1 was refused: %2").arg(i).arg(reason));
+    QObject::connect(bot, &BotPlayer::refused, &app, [&fail, i](const QString& reason, const QString& about) {
+      fail(QStringLiteral("player %1 was refused: %2 for %3").arg(i).arg(reason, about));
     });
   }
   // Guests join one after the other once the room is open; the host starts

@@ -558,7 +558,8 @@ async def replays(ctx):
             await pending_move_checks(event["position"])
         else:
             await expect(other, {"type": "drop", "from": "Red1", "to": "Image1"}, "must-roll", "other")
-            await expect(roller, {"type": "drop", "from": "Blue1", "to": "Image40"}, "must-roll", "roller")
+            # The roll found no move: the turn has passed to the other player.
+            await expect(roller, {"type": "drop", "from": "Blue1", "to": "Image40"}, "not-your-turn", "roller")
     # The guest's token, replayed by a stranger, takes the seat over (the
     # token is the proof); once the guest has left it is worth nothing.
     token = gw["token"]
