@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Writes the fuzzers' seed corpora: small BMP files of every depth and coding
-the loader knows, a few broken ones, and event scripts for the rules that start
-games of several kinds and play them. Run it from anywhere; it rewrites
+the loader knows, a few broken ones, event scripts for the rules that start
+games of several kinds and play them, and scripts of network messages to a
+room in the lobby and in a running game. Run it from anywhere; it rewrites
 fuzz/corpus/ beside it. Found faults are kept there by hand, under names that
 start with "regression-"."""
 import pathlib
@@ -13,6 +14,7 @@ import struct
 HERE = pathlib.Path(__file__).resolve().parent
 BITMAPS = HERE / "corpus" / "bitmap"
 EVENTS = HERE / "corpus" / "engine"
+MESSAGES = HERE / "corpus" / "net"
 
 RGB, RLE8, RLE4, BITFIELDS = 0, 1, 2, 3
 
@@ -98,6 +100,54 @@ def write_events():
         (EVENTS / name).write_bytes(bytes(codes))
 
 
+# net_fuzzer.cpp: the first byte picks the room (bit 2: Yellow is a computer
+# seat; the rest modulo 4: 0 lobby, 1 lobby with nonces, 2 running game, 3
+# running game with the guest gone), the second how many honest steps the
+# running game has taken; then one record a line.
+LOBBY, READY, PLAYING, GUEST_GONE = 0, 1, 2, 3
+YELLOW_COMPUTER = 4
+NONCE = "0123456789abcdef" * 4
+CODE = "0000-0000-0000-0000"
+
+
+def script(setup, steps, *records):
+    return bytes([setup, steps]) + b"".join(r.encode() + b"\n" for r in records)
+
+
+def write_messages():
+    seeds = {
+        "lobby-third-guest-joins": script(LOBBY, 0, '3{"type":"join","code":"%s","name":"Third"}' % CODE,
+                                          '3{"type":"nonce","value":"%s"}' % NONCE, '1{"type":"start","id":1}',
+                                          '1{"type":"nonce","value":"%s"}' % NONCE,
+                                          '2{"type":"nonce","value":"%s"}' % NONCE, '1{"type":"start"}', "p", "p", "p"),
+        "lobby-refusals": script(LOBBY | YELLOW_COMPUTER, 0, '2{"type":"start"}', '4{"type":"roll"}',
+                                 '2{"type":"join","code":"%s"}' % CODE, '3{"type":"join","code":"x","colour":"Blue"}',
+                                 '3{"type":"join","code":"x","colour":"Yellow"}', '2{"type":"create","seats":[]}',
+                                 '1{"type":"drop","from":"Red1","to":"Image1"}', "1{", '2{"type":"leave","id":3}',
+                                 '3{"type":"join","code":"x","name":"New"}', "a60000"),
+        "lobby-host-leaves": script(READY, 0, '1{"type":"leave"}', '2{"type":"roll"}'),
+        "lobby-rejoins": script(READY, 0, "d2", "a1000", "r31", "r40", "r4X", '3{"type":"nonce","value":"%s"}' % NONCE,
+                                '1{"type":"start"}', "p", "p"),
+        "playing-honest": script(PLAYING | YELLOW_COMPUTER, 30, *(["p"] * 200)),
+        "playing-out-of-turn": script(PLAYING, 5, '1{"type":"roll"}', '2{"type":"roll"}', "p",
+                                      '1{"type":"drop","from":"Red1","to":"Image1"}',
+                                      '2{"type":"drop","from":"Blue1","to":"Image11"}',
+                                      '2{"type":"drop","from":"Image11","to":"Image11"}', '1{"type":"resume"}',
+                                      '1{"type":"nonce","value":"%s"}' % NONCE, "p", "p", "p"),
+        "playing-drop-rejoin-resume": script(PLAYING, 20, "d2", "p", "p", "a70000", "p", "r41",
+                                             '4{"type":"resume","id":9}', "p", "p", "p", "p"),
+        "playing-guest-gone": script(GUEST_GONE | YELLOW_COMPUTER, 40, "a130000", *(["p"] * 60)),
+        "playing-leave-and-finish": script(PLAYING | YELLOW_COMPUTER, 10, '2{"type":"leave"}',
+                                           '1{"type":"leave"}', "a400000", "r31", '3{"type":"roll"}'),
+        "playing-long": script(PLAYING | YELLOW_COMPUTER, 250, *(["p"] * 300), '1{"type":"leave"}',
+                               '2{"type":"leave"}'),
+    }
+    MESSAGES.mkdir(parents=True, exist_ok=True)
+    for name, data in seeds.items():
+        (MESSAGES / name).write_bytes(data)
+
+
 if __name__ == "__main__":
     write_bitmaps()
     write_events()
+    write_messages()

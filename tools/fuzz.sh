@@ -19,8 +19,8 @@ fi
 generator=()
 command -v ninja >/dev/null && [ ! -f build-fuzz/CMakeCache.txt ] && generator=(-G Ninja)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBRISKO_BUILD_FUZZERS=ON -DBRISKO_BUILD_UI=OFF -DBRISKO_BUILD_TESTS=OFF -DBRISKO_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j2 --target engine_fuzzer bitmap_fuzzer
+  -DBRISKO_BUILD_FUZZERS=ON -DBRISKO_BUILD_NET=ON -DBRISKO_BUILD_UI=OFF -DBRISKO_BUILD_TESTS=OFF -DBRISKO_BUILD_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j2 --target engine_fuzzer bitmap_fuzzer net_fuzzer
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -33,10 +33,11 @@ mkdir -p "$findings"
 declare -A limits=(
   [engine]="-rss_limit_mb=1024"
   [bitmap]="-rss_limit_mb=1024 -malloc_limit_mb=64"
+  [net]="-rss_limit_mb=1024 -malloc_limit_mb=64 -max_len=8192"
 )
 
 failed=0
-for name in engine bitmap; do
+for name in engine bitmap net; do
   cp -r "fuzz/corpus/$name" "$scratch/$name"
   log="build-fuzz/$name-fuzz.log"
   options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/$name-")

@@ -9,13 +9,16 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev libsdl2-mixer-dev timgm6mb-soundfont fonts-wine
+  qt6-websockets-dev libssl-dev openssl python3-websockets systemd
   libgtest-dev libbenchmark-dev
+  qt6-websockets-dev libssl-dev python3-websockets
   xvfb xauth x11-utils imagemagick xdotool python3
   desktop-file-utils appstream dpkg-dev fonts-urw-base35
   clang libclang-rt-14-dev
   build-essential debhelper lintian reuse
   dbus at-spi2-core python3-pyatspi python3-gi openbox
   wmctrl pulseaudio pulseaudio-utils python3-numpy weston qt6-wayland qt6-qpa-plugins iproute2
+  python3-websockets openssl
 )
 # Installed without the packages it only recommends (speech synthesis, a
 # whole desktop's worth): the tests read its log with speech off.

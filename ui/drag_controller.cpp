@@ -64,6 +64,7 @@ bool DragController::eventFilter(QObject* watched, QEvent* event) {
       if (Dragging() || mouse->button() != Qt::LeftButton) return Dragging();
       const Square square = squares_.SquareOf(qobject_cast<QWidget*>(watched));
       if (!squares_.IsDraggable(square)) return false;
+      if (route_ != nullptr && route_->Engaged() && !route_->MayLift(square)) return false;
       Begin(square, client_->mapFromGlobal(mouse->globalPosition().toPoint()));
       return true;
     }
@@ -129,6 +130,10 @@ void DragController::Drop(QPoint clientPos) {
   // The drop may show a message or the new-game dialog; the drag is over by
   // then.
   EndVisuals();
+  if (route_ != nullptr && route_->Engaged()) {
+    if (game_.DragOver(sender, source) && IsPathSquare(sender)) route_->Drop(sender, source);
+    return;
+  }
   if (game_.DragDrop(sender, source)) emit Dropped();
 }
 

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPoint>
 
+#include "move_route.h"
 #include "square.h"
 #include "window.h"
 
@@ -51,6 +52,9 @@ class DragController : public QObject {
   // Ends a drag without a drop, as when a message box takes the mouse.
   void Cancel();
 
+  // Network games lift and drop through a route of their own.
+  void SetRoute(MoveRoute* route) { route_ = route; }
+
   // The control under a point of the client area, as the rules know it:
   // a square, BackGround, or Square::None for anything else.
   Square SquareAt(QPoint clientPos) const;
@@ -74,6 +78,7 @@ class DragController : public QObject {
   CursorOverrides& cursors_;
   ImageControl* dragImage_;
   Square source_ = Square::None;
+  MoveRoute* route_ = nullptr;
   QPoint grabOffset_;
 };
 

@@ -221,6 +221,7 @@ void KeyboardPlay::LeaveBoard() {
 
 void KeyboardPlay::Lift() {
   if (!squares_.IsDraggable(current_)) return;
+  if (route_ != nullptr && route_->Engaged() && !route_->MayLift(current_)) return;
   lifted_ = current_;
   TestDrop();
   ShowMark();
@@ -249,6 +250,10 @@ void KeyboardPlay::Drop() {
   dropIgnored_ = false;
   ShowMark();
   emit Changed();
+  if (route_ != nullptr && route_->Engaged()) {
+    if (game_.DragOver(sender, source) && IsPathSquare(sender)) route_->Drop(sender, source);
+    return;
+  }
   if (game_.DragDrop(sender, source)) emit Dropped();
 }
 

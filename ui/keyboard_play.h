@@ -27,6 +27,7 @@
 #include <Qt>
 #include <array>
 
+#include "move_route.h"
 #include "square.h"
 
 class QWidget;
@@ -72,6 +73,8 @@ class KeyboardPlay : public QObject {
 
   // Puts a lifted piece back, as when a message box takes the keyboard.
   void Cancel();
+  // Network games lift and drop through a route of their own.
+  void SetRoute(MoveRoute* route) { route_ = route; }
 
  signals:
   // The mark moved, a piece was lifted, dropped or put back.
@@ -107,6 +110,7 @@ class KeyboardPlay : public QObject {
   bool dropIgnored_ = false;
   bool keyboardUsed_ = false;
   bool movingFocus_ = false;
+  MoveRoute* route_ = nullptr;
 };
 
 }  // namespace brisko::ui

@@ -25,6 +25,9 @@
 #include "keyboard_play.h"
 #include "media_player.h"
 #include "message_boxes.h"
+#include "network/network_dialog.h"
+#include "network/network_play.h"
+#include "network/switch_random.h"
 #include "text_label.h"
 
 #include "dialogs/help_text.h"
@@ -41,7 +44,9 @@ const QColor kOlive(128, 128, 0);
 TForm1::TForm1(const QString& imageFolder) {
   LoadWindowDefinition();
   // Names, seed, switches, turn fields and the board's tables.
-  game_ = std::make_unique<brisko::Game>(*this);
+  auto random = std::make_unique<SwitchRandom>();
+  random_ = random.get();
+  game_ = std::make_unique<brisko::Game>(*this, std::move(random));
   pictures_.Load(imageFolder);
   drag_ = std::make_unique<DragController>(client_, squares_, *game_, cursors_);
   std::array<const QWidget*, kPlayers> markers{};
@@ -51,10 +56,19 @@ TForm1::TForm1(const QString& imageFolder) {
   accessibility_ = std::make_unique<BoardAccessibility>(client_, squares_, controls_, *keyboard_);
   connect(drag_.get(), &DragController::Dropped, this, &TForm1::LogWhenResting);
   connect(keyboard_.get(), &KeyboardPlay::Dropped, this, &TForm1::LogWhenResting);
+  network_ = std::make_unique<NetworkPlay>(*game_, *this, *random_);
+  drag_->SetRoute(network_.get());
+  keyboard_->SetRoute(network_.get());
+  connect(network_.get(), &NetworkPlay::turnChanged, this, &TForm1::RefreshRollButton);
+  connect(network_.get(), &NetworkPlay::finished, this, &TForm1::RefreshRollButton);
 }
+
+bool TForm1::Networked() const { return network_ && network_->Active(); }
 
 TForm1::~TForm1() {
   // The dialogs go first, while the window they serve is still whole.
+  delete networkDialog_;
+  network_.reset();
   delete Form4;
   delete About;
   delete GameChoose;
@@ -81,13 +95,30 @@ void TForm1::LoadWindowDefinition() {
   client_->installEventFilter(this);
 
   controls_ = CreateForm1Controls(client_, squares_);
-  connect(controls_.SpeedButton1, &QToolButton::clicked, this, [this] { game_->SpeedButton1Click(); });
-  connect(controls_.Label9, &TextLabel::clicked, this, [this] { game_->Label9Click(); });
+  connect(controls_.SpeedButton1, &QToolButton::clicked, this, [this] {
+    if (Networked()) {
+      network_->Roll();
+    } else {
+      game_->SpeedButton1Click();
+    }
+  });
+  connect(controls_.Label9, &TextLabel::clicked, this, [this] {
+    // In a network game the box is this player's own wish, not the rules'.
+    if (Networked()) {
+      controls_.AutoRoll->toggle();
+    } else {
+      game_->Label9Click();
+    }
+  });
   // toggled fires on every change of state, by the user or from code, and
   // never for a set to the state the box already has: the rules rely on it.
   connect(controls_.AutoRoll, &QCheckBox::toggled, this, [this](bool checked) {
     qCInfo(lcGame, "auto-roll %s", checked ? "on" : "off");
-    game_->AutoRollClick();
+    if (Networked()) {
+      network_->AutoRollChanged(checked);
+    } else {
+      game_->AutoRollClick();
+    }
   });
 
   OpenSoundPlayers();
@@ -117,6 +148,11 @@ void TForm1::CreateTimers() {
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(kDieTimerInterval);
   connect(Timer1, &QTimer::timeout, this, [this] {
+    // In a network game the die turns here, but the server settles it.
+    if (Networked()) {
+      network_->AnimationTick();
+      return;
+    }
     game_->Timer1Timer();
     LogWhenResting();
   });
@@ -143,6 +179,9 @@ void TForm1::CreateMenu() {
     action->setObjectName(kMainMenuItems[i].name);
     connect(action, &QAction::triggered, this, kHandlers[i]);
   }
+  QAction* network = menu->addAction(tr("Net&work"));
+  network->setObjectName("Network1");
+  connect(network, &QAction::triggered, this, &TForm1::Network1Click);
 }
 
 void TForm1::AttachDialogs(TGameChoose* gameChoose, TAbout* about, TForm4* form4) {
@@ -200,14 +239,26 @@ void TForm1::SetSeatVisible(int player, bool visible) {
 
 // ---- Roll controls ---------------------------------------------------------
 
-void TForm1::SetRollButtonEnabled(bool enabled) { controls_.SpeedButton1->setEnabled(enabled); }
+void TForm1::SetRollButtonEnabled(bool enabled) {
+  rollButtonEnabled_ = enabled;
+  RefreshRollButton();
+}
+
+void TForm1::RefreshRollButton() {
+  // In a network game the button also waits for this player's turn.
+  controls_.SpeedButton1->setEnabled(rollButtonEnabled_ && (!Networked() || network_->MayRoll()));
+}
 
 void TForm1::SetAutoRollEnabled(bool enabled) {
   controls_.AutoRoll->setEnabled(enabled);
   controls_.Label9->setEnabled(enabled);
 }
 
-bool TForm1::IsAutoRollChecked() const { return controls_.AutoRoll->isChecked(); }
+bool TForm1::IsAutoRollChecked() const {
+  // The rules of a network game's copy never roll by themselves: every roll
+  // comes from the server.
+  return !Networked() && controls_.AutoRoll->isChecked();
+}
 
 void TForm1::SetAutoRollChecked(bool checked) { controls_.AutoRoll->setChecked(checked); }
 
@@ -271,6 +322,9 @@ void TForm1::PlayMusic() { SMusic->Play(); }
 void TForm1::StopMusic() { SMusic->Stop(); }
 
 void TForm1::StartGame() {
+  // A new game here ends a network game in the window.
+  if (network_) network_->Stop();
+  RefreshRollButton();
   qCInfo(lcGame).noquote() << NewGameLine(*game_);
   if (accessibility_) accessibility_->NewGame();
   game_->StartGame();
@@ -282,12 +336,36 @@ void TForm1::ShowMessage(const std::string& text) {
   if (lcGame().isInfoEnabled()) {
     if (const auto line = WinLine(*game_, *this, text)) qCInfo(lcGame).noquote() << *line;
   }
+  if (Networked()) {
+    deferredMessages_.push_back(text);
+    ShowDeferred();
+    return;
+  }
   brisko::ui::ShowMessage(QString::fromStdString(text));
+}
+
+void TForm1::ShowDeferred() {
+  if (deferredScheduled_) return;
+  deferredScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    deferredScheduled_ = false;
+    std::vector<std::string> messages;
+    messages.swap(deferredMessages_);
+    const bool dialog = deferredDialog_;
+    deferredDialog_ = false;
+    for (const std::string& text : messages) brisko::ui::ShowMessage(QString::fromStdString(text));
+    if (dialog && GameChoose != nullptr) GameChoose->ShowModal();
+  });
 }
 
 void TForm1::ShowNewGameDialog() {
   if (drag_) drag_->Cancel();
   if (keyboard_) keyboard_->Cancel();
+  if (Networked()) {
+    deferredDialog_ = true;
+    ShowDeferred();
+    return;
+  }
   if (GameChoose != nullptr) GameChoose->ShowModal();
 }
 
@@ -308,6 +386,13 @@ void TForm1::About1Click() {
 }
 
 void TForm1::Exit1Click() { close(); }
+
+void TForm1::Network1Click() {
+  if (networkDialog_ == nullptr) networkDialog_ = new NetworkDialog(*network_, this);
+  networkDialog_->show();
+  networkDialog_->raise();
+  networkDialog_->activateWindow();
+}
 
 void TForm1::Timer2Timer() {
   if (GameChoose == nullptr) return;

@@ -8,6 +8,8 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "asset_pictures.h"
 #include "board_squares.h"
@@ -33,6 +35,9 @@ class BoardAccessibility;
 class DragController;
 class KeyboardPlay;
 class MediaPlayer;
+class NetworkDialog;
+class NetworkPlay;
+class SwitchRandom;
 
 class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
   Q_OBJECT
@@ -81,6 +86,7 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
   const BoardSquares& Squares() const { return squares_; }
   const DragController& Drag() const { return *drag_; }
   const KeyboardPlay& Keyboard() const { return *keyboard_; }
+  NetworkPlay& Network() const { return *network_; }
   const BoardAccessibility& Accessibility() const { return *accessibility_; }
   MediaPlayer& SoundPlayer(Sound sound) const;
   MediaPlayer& MusicPlayer() const { return *SMusic; }
@@ -91,6 +97,9 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
   void Help1Click();
   void About1Click();
   void Exit1Click();
+  // Net&work, after the five: host or join a game with friends on other
+  // computers.
+  void Network1Click();
   void Timer2Timer();
 
  protected:
@@ -101,6 +110,12 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
  private:
   // The "wait" diagnostic line, when the game has come to rest.
   void LogWhenResting();
+  // During a network game the window's controls speak to the server, and
+  // the messages the rules show wait until the event that raised them has
+  // been followed.
+  bool Networked() const;
+  void RefreshRollButton();
+  void ShowDeferred();
   void LoadWindowDefinition();
   void CreateMenu();
   void CreateTimers();
@@ -124,6 +139,14 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
   std::unique_ptr<DragController> drag_;
   std::unique_ptr<KeyboardPlay> keyboard_;
   std::unique_ptr<BoardAccessibility> accessibility_;
+  SwitchRandom* random_ = nullptr;  // owned by game_
+  std::unique_ptr<NetworkPlay> network_;
+  NetworkDialog* networkDialog_ = nullptr;
+  bool rollButtonEnabled_ = true;
+  // Boxes and dialogs a network event asked for, shown once it is followed.
+  std::vector<std::string> deferredMessages_;
+  bool deferredDialog_ = false;
+  bool deferredScheduled_ = false;
 
   TGameChoose* GameChoose = nullptr;
   TAbout* About = nullptr;

@@ -6,7 +6,8 @@
 # a throw-away prefix gives the games layout (launcher, program, link to the
 # pictures, data, manual page, desktop entry naming the launcher), and the
 # installed command, started from another folder, finds its pictures and
-# sounds and paints its main window.   Usage: check_install.sh <build-dir>
+# sounds and paints its main window; the server, its unit naming the
+# prefix's paths.   Usage: check_install.sh <build-dir>
 set -u
 started=$SECONDS
 build=$(readlink -f "$1")
@@ -38,6 +39,19 @@ done
   || fail "lib/games/brisko-qorva/Image is not a relative link to the data: $(ls -l "$prefix/lib/games/brisko-qorva")"
 desktop="$prefix/share/applications/io.github.brisko_qorva.brisko_qorva.desktop"
 grep -qxF "Exec=$prefix/games/brisko-qorva" "$desktop" || fail "desktop entry: $(grep Exec= "$desktop")"
+
+# The server (in a build with network play) beside the command; its unit
+# names the server and its options file where this prefix put them.
+if [ -x "$build/server/brisko-qorva-server" ]; then
+  for file in games/brisko-qorva-server share/man/man6/brisko-qorva-server.6 etc/default/brisko-qorva-server \
+              lib/systemd/system/brisko-qorva-server.service; do
+    [ -f "$prefix/$file" ] || fail "the install lacks $file"
+  done
+  unit="$prefix/lib/systemd/system/brisko-qorva-server.service"
+  grep -q "^ExecStart=$prefix/games/brisko-qorva-server " "$unit" || fail "the unit's command: $(grep ExecStart= "$unit")"
+  grep -qx "EnvironmentFile=-$prefix/etc/default/brisko-qorva-server" "$unit" \
+    || fail "the unit's options file: $(grep EnvironmentFile= "$unit")"
+fi
 
 # The offscreen platform is enough: the diagnostic first-paint line comes only
 # after every picture and sound has loaded, and a missing one stops the start

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Invitation codes and the one-line invitation a host passes to friends.
+//
+// A code carries 80 bits from the cryptographic generator, written as 16
+// characters of Crockford's base32 in four groups ("7KQ3-M9XD-2PWA-H4TE"):
+// short to type, hopeless to guess. The invitation names the server, the code
+// and, for a server without a certificate authority behind it, the SHA-256
+// fingerprint of the one certificate the client may accept:
+//   brisko-qorva://host:port/CODE?sha256=HEX      (TLS)
+//   brisko-qorva+plain://host:port/CODE           (no TLS; test servers only)
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace brisko::net {
+
+inline constexpr int kCodeBytes = 10;
+inline constexpr quint16 kDefaultPort = 7427;
+
+QString NewInvitationCode();
+
+// The canonical form of a typed code (upper case, grouped), or nothing when
+// the text is not a code. Lower case, spaces, missing dashes and the look-alike
+// letters I, L and O are forgiven.
+std::optional<QString> NormalizeCode(const QString& text);
+
+struct Invitation {
+  QString host;
+  quint16 port = kDefaultPort;
+  QString code;             // canonical form
+  QByteArray fingerprint;   // 32 bytes, empty when the server's certificate needs no pin
+  bool tls = true;
+
+  QString ToText() const;
+  // The WebSocket address to connect to.
+  QString Url() const;
+};
+
+// Nothing when the text is not an invitation.
+std::optional<Invitation> ParseInvitation(const QString& text);
+
+}  // namespace brisko::net

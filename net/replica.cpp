@@ -1,0 +1,184 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "replica.h"
+
+#include <QJsonArray>
+
+#include "fair_dice.h"
+#include "game.h"
+#include "hand_over.h"
+#include "position.h"
+#include "protocol.h"
+
+namespace brisko::net {
+
+namespace {
+
+// A list of 32-byte values in lower-case hex: nonces or commitments. A room
+// holds at most a host and four guests.
+std::optional<QList<QByteArray>> ReadHashes(const QJsonValue& value) {
+  if (!value.isArray() || value.toArray().size() > kPlayers + 1) return std::nullopt;
+  QList<QByteArray> list;
+  for (const QJsonValue& item : value.toArray()) {
+    const QString text = item.toString();
+    if (!item.isString() || text.size() != 64) return std::nullopt;
+    for (QChar c : text) {
+      if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')))) return std::nullopt;
+    }
+    list.append(QByteArray::fromHex(text.toLatin1()));
+  }
+  return list;
+}
+
+int ReadFace(const QJsonValue& value) {
+  const int face = value.toInt(0);
+  return face >= 1 && face <= 6 ? face : 0;
+}
+
+}  // namespace
+
+int ReplayRandom::Next() {
+  if (queue.empty()) return 0;
+  const int value = queue.front();
+  queue.pop_front();
+  return value;
+}
+
+Replica::Replica(Game& game, Window& window, ReplayRandom& random)
+    : game_(game), window_(window), random_(random) {}
+
+bool Replica::Fail(const QString& why) {
+  if (error_.isEmpty()) error_ = why;
+  return false;
+}
+
+void Replica::QueueFrames(const QJsonObject& rolling, int alreadyShown) {
+  random_.queue.clear();
+  const QJsonArray frames = rolling.value(QLatin1String("frames")).toArray();
+  for (int f = alreadyShown; f < 4 && f < frames.size(); ++f) {
+    const int face = ReadFace(frames[f]);
+    random_.queue.push_back(face > 0 ? face - 1 : 0);
+  }
+  rolling_ = true;
+}
+
+bool Replica::ApplyWelcome(const QJsonObject& welcome) {
+  const QByteArray commitment = QByteArray::fromHex(welcome.value(QLatin1String("commitment")).toString().toLatin1());
+  if (commitment.size() != 32) return Fail(QStringLiteral("the welcome has no commitment"));
+  dice_.SetCommitment(commitment);
+  seq_ = static_cast<quint64>(welcome.value(QLatin1String("seq")).toDouble(0));
+  if (welcome.value(QLatin1String("phase")).toString() == QLatin1String("lobby")) return true;
+
+  const auto position = Position::FromJson(welcome.value(QLatin1String("position")).toObject());
+  const auto nonces = ReadHashes(welcome.value(QLatin1String("nonces")));
+  const QJsonArray names = welcome.value(QLatin1String("names")).toArray();
+  if (!position || !nonces || names.size() != kPlayers) return Fail(QStringLiteral("the welcome's game is malformed"));
+  dice_.SetNonces(*nonces);
+  const auto commitments = ReadHashes(welcome.value(QLatin1String("commitments")));
+  if (!commitments) return Fail(QStringLiteral("the welcome's game is malformed"));
+  dice_.SetCommitments(*commitments);
+  const QString faces = welcome.value(QLatin1String("faces")).toString();
+  for (int i = 0; i < faces.size(); ++i) dice_.Saw(static_cast<std::uint64_t>(i + 1), faces[i].unicode() - '0');
+  for (int p = 0; p < kPlayers; ++p) {
+    const QString name = names[p].toString();
+    if (!IsAcceptableName(name)) return Fail(QStringLiteral("the welcome's names are malformed"));
+    game_.PlayerNames[p] = name.toStdString();
+  }
+  Restore(game_, window_, *position);
+  started_ = true;
+  rolling_ = false;
+  random_.queue.clear();
+  const QJsonValue rolling = welcome.value(QLatin1String("rolling"));
+  if (rolling.isObject()) QueueFrames(rolling.toObject(), position->rollFrames);
+  return true;
+}
+
+void Replica::AnimationTick() {
+  if (rolling_ && game_.RollFrames < 4 && !random_.queue.empty()) game_.Timer1Timer();
+}
+
+bool Replica::ApplyEvent(const QJsonObject& event) {
+  if (!error_.isEmpty()) return false;
+  const quint64 seq = static_cast<quint64>(event.value(QLatin1String("seq")).toDouble(-1));
+  if (seq != seq_ + 1) return Fail(QStringLiteral("event %1 came after event %2").arg(seq).arg(seq_));
+  seq_ = seq;
+
+  const QJsonObject input = event.value(QLatin1String("input")).toObject();
+  const QJsonArray news = event.value(QLatin1String("news")).toArray();
+  const auto expected = Position::FromJson(event.value(QLatin1String("position")).toObject());
+  if (!expected) {
+    return Fail(QStringLiteral("event %1 has no valid position: %2")
+                    .arg(seq)
+                    .arg(QString::fromUtf8(ToWire(event.value(QLatin1String("position")).toObject()))));
+  }
+  const QString kind = input.value(QLatin1String("kind")).toString();
+  const int colour = ColourFromName(input.value(QLatin1String("colour")).toString());
+
+  if (kind == QLatin1String("start")) {
+    const QJsonArray seats = input.value(QLatin1String("seats")).toArray();
+    const auto nonces = ReadHashes(input.value(QLatin1String("nonces")));
+    if (seats.size() != kPlayers || !nonces) return Fail(QStringLiteral("the start is malformed"));
+    for (int p = 0; p < kPlayers; ++p) {
+      const QJsonObject seat = seats[p].toObject();
+      const QString name = seat.value(QLatin1String("name")).toString();
+      if (!IsAcceptableName(name)) return Fail(QStringLiteral("the start is malformed"));
+      game_.IsActive[p] = seat.value(QLatin1String("active")).toBool();
+      game_.IsHuman[p] = seat.value(QLatin1String("human")).toBool();
+      game_.PlayerNames[p] = name.toStdString();
+    }
+    const auto commitments = ReadHashes(input.value(QLatin1String("commitments")));
+    if (!commitments) return Fail(QStringLiteral("the start is malformed"));
+    dice_.SetNonces(*nonces);
+    dice_.SetCommitments(*commitments);
+    started_ = true;
+    game_.StartGame();
+  } else if (!started_) {
+    return Fail(QStringLiteral("event %1 came before the start").arg(seq));
+  } else if (kind == QLatin1String("roll")) {
+    if (colour < 0) return Fail(QStringLiteral("a roll without a colour"));
+    game_.SpeedButton1Click();
+  } else if (kind == QLatin1String("settle")) {
+    int face = 0;
+    for (const QJsonValue& item : news) {
+      const QJsonObject o = item.toObject();
+      if (o.value(QLatin1String("what")).toString() == QLatin1String("rolled")) face = ReadFace(o.value(QLatin1String("face")));
+    }
+    const double roll = input.value(QLatin1String("roll")).toDouble(0);
+    if (face == 0 || roll < 1 || !rolling_) return Fail(QStringLiteral("a settle without its roll"));
+    dice_.Saw(static_cast<std::uint64_t>(roll), face);
+    while (game_.RollFrames < 4) {
+      if (random_.queue.empty()) random_.queue.push_back(0);
+      game_.Timer1Timer();
+    }
+    random_.queue.clear();
+    random_.queue.push_back(face - 1);
+    rolling_ = false;
+    game_.Timer1Timer();
+  } else if (kind == QLatin1String("drop")) {
+    const Square from = SquareFromName(input.value(QLatin1String("from")).toString().toStdString());
+    const Square to = SquareFromName(input.value(QLatin1String("to")).toString().toStdString());
+    if (!IsBoardSquare(from) || !IsBoardSquare(to)) return Fail(QStringLiteral("a drop between unknown squares"));
+    game_.DragDrop(to, from);
+  } else if (kind == QLatin1String("control")) {
+    if (colour < 0) return Fail(QStringLiteral("a hand-over without a colour"));
+    HandOver(game_, rolling_, colour, input.value(QLatin1String("by")).toString() == QLatin1String("computer"));
+  } else {
+    return Fail(QStringLiteral("an event of unknown kind"));
+  }
+
+  for (const QJsonValue& item : news) {
+    const QJsonObject o = item.toObject();
+    if (o.value(QLatin1String("what")).toString() == QLatin1String("rolling")) QueueFrames(o, 0);
+  }
+  // The animation frame shown is the window's own business; everything
+  // else must be the server's.
+  Position mine = Capture(game_);
+  mine.rollFrames = expected->rollFrames;
+  if (mine != *expected) {
+    return Fail(QStringLiteral("after event %1 (%2) this game differs from the server's").arg(seq).arg(kind));
+  }
+  return true;
+}
+
+}  // namespace brisko::net

@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// brisko-qorva-server: the game server for players on other computers.
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+
+#include "game_server.h"
+#include "self_signed.h"
+#include "server_options.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+  const char byte = 1;
+  // Nothing else is safe in a signal handler; the loop reads the pipe.
+  [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+void Print(const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stderr);
+  std::fflush(stderr);
+}
+
+// Thousands of players need thousands of descriptors: take what the system
+// allows this process.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // Qt's GLib event loop keeps socket notifiers in linked lists, and Qt
+  // switches a socket's write notifier on and off for every message sent, so
+  // with thousands of players each message cost time in proportion to the
+  // number of connections. Qt's own Unix event loop keeps them in a hash.
+  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("brisko-qorva-server"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(BRISKO_VERSION));
+
+  const auto parsed = brisko::server::ParseServerOptions(QCoreApplication::arguments());
+  if (!parsed.options) {
+    std::fputs(parsed.output.toLocal8Bit().constData(), parsed.exitCode == 0 ? stdout : stderr);
+    return parsed.exitCode;
+  }
+  const brisko::server::ServerOptions& options = *parsed.options;
+  RaiseDescriptorLimit();
+
+  std::optional<QSslConfiguration> tls;
+  if (!options.certificate.isEmpty()) {
+    try {
+      QList<QSslCertificate> chain;
+      const brisko::net::Credentials credentials =
+          brisko::net::LoadCredentials(options.certificate, options.key, &chain);
+      QSslConfiguration configuration = credentials.ServerConfiguration();
+      configuration.setLocalCertificateChain(QList<QSslCertificate>{credentials.certificate} + chain);
+      tls = configuration;
+    } catch (const std::exception& e) {
+      Print(QStringLiteral("brisko-qorva-server: %1\n").arg(QString::fromLocal8Bit(e.what())));
+      return 1;
+    }
+  }
+
+  brisko::net::GameServer server(options.limits);
+  server.SetLog([](const QString& line) {
+    Print(QStringLiteral("%1 %2\n").arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), line));
+  });
+  QString error;
+  if (!server.Listen(options.listen, options.port, tls, &error)) {
+    Print(QStringLiteral("brisko-qorva-server: cannot listen on port %1: %2\n").arg(options.port).arg(error));
+    return 1;
+  }
+  Print(QStringLiteral("brisko-qorva-server %1 listening on %2 port %3 with %4\n")
+            .arg(QCoreApplication::applicationVersion(), options.listen.toString())
+            .arg(server.port())
+            .arg(tls ? QStringLiteral("TLS (wss)")
+                     : QStringLiteral("NO TLS (plain ws): players' traffic is not encrypted; give --certificate and --key")));
+
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+    Print(QStringLiteral("brisko-qorva-server: cannot set up signal handling\n"));
+    return 1;
+  }
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
+    notifier.setEnabled(false);
+    server.Shutdown();
+    // However the peers behave, the process is gone within two seconds.
+    QTimer::singleShot(1500, &app, &QCoreApplication::quit);
+  });
+  QObject::connect(&server, &brisko::net::GameServer::stopped, &app, &QCoreApplication::quit);
+  const int code = app.exec();
+  Print(QStringLiteral("brisko-qorva-server stopped\n"));
+  return code;
+}

@@ -1,0 +1,208 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Whole network games over the loopback interface: a server with a fresh
+// self-signed certificate and headless clients that pin it, playing to the
+// win with every die checked at the end.
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include "bot_player.h"
+#include "game.h"
+#include "game_server.h"
+#include "position.h"
+#include "replica.h"
+#include "self_signed.h"
+
+using namespace brisko;
+using namespace brisko::net;
+
+namespace {
+
+// A server that shows roll 3 as another face than the one it committed to.
+class LoadedDice : public DiceSource {
+ public:
+  int Face(const QByteArray& secret, const QByteArray& digest, std::uint64_t roll) override {
+    const int fair = FairFace(secret, digest, roll);
+    return roll == 3 ? fair % 6 + 1 : fair;
+  }
+};
+
+}  // namespace
+
+class NetworkGames : public QObject {
+  Q_OBJECT
+
+ private:
+  Credentials credentials_ = MakeSelfSigned();
+  std::unique_ptr<GameServer> server_;
+  std::vector<std::unique_ptr<BotPlayer>> bots_;
+
+  ServerLimits FastLimits() {
+    ServerLimits limits;
+    limits.room.dieTickMs = 2;  // the game's rhythm, sped up forty times
+    limits.room.graceMs = 400;
+    limits.messagesPerSecond = 2000;
+    limits.messageBurst = 2000;
+    return limits;
+  }
+
+  Invitation ServerAddress() const {
+    Invitation where;
+    where.host = QStringLiteral("127.0.0.1");
+    where.port = server_->port();
+    where.fingerprint = credentials_.Fingerprint();
+    return where;
+  }
+
+  void StartServer(ServerLimits limits) {
+    server_ = std::make_unique<GameServer>(limits);
+    QString error;
+    QVERIFY2(server_->Listen(QHostAddress::LocalHost, 0, credentials_.ServerConfiguration(), &error),
+             qPrintable(error));
+  }
+
+  // The host takes Red; one guest joins for every other colour in `colours`;
+  // the host starts once everyone is in (retrying while a nonce is on its way).
+  void OpenGame(int colours) {
+    std::array<SeatRequest, kPlayers> seats{};
+    seats[0] = {SeatKind::Host, QStringLiteral("Host")};
+    for (int p = 1; p < colours; ++p) seats[p] = {SeatKind::Guest, {}};
+    bots_.push_back(std::make_unique<BotPlayer>(QStringLiteral("Host")));
+    BotPlayer& host = *bots_[0];
+    QSignalSpy hostWelcome(&host, &BotPlayer::welcomed);
+    host.Host(ServerAddress(), seats);
+    QVERIFY(hostWelcome.wait(5000));
+    QVERIFY(!host.code().isEmpty());
+    for (int p = 1; p < colours; ++p) {
+      bots_.push_back(std::make_unique<BotPlayer>(QStringLiteral("Guest %1").arg(p)));
+      QSignalSpy welcome(bots_.back().get(), &BotPlayer::welcomed);
+      bots_.back()->Join(host.invitation());
+      QVERIFY(welcome.wait(5000));
+      QCOMPARE(bots_.back()->colours(), 1u << p);
+    }
+    host.Start();
+  }
+
+  void WaitForEnd(int timeoutMs) {
+    for (const auto& bot : bots_) {
+      connect(bot.get(), &BotPlayer::failed, this, [](const QString& why) { QFAIL(qPrintable(why)); });
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(bots_.begin(), bots_.end(), [](const auto& b) { return b->finished(); }),
+                             timeoutMs);
+  }
+
+  void CheckEveryDieAndTheFinalBoard(const std::vector<int>& which) {
+    const Room* room = server_->FindRoom(bots_[0]->code());
+    QVERIFY(room != nullptr);
+    QVERIFY(room->game().CheckWinner() > 0);
+    for (int i : which) {
+      const BotPlayer& bot = *bots_[i];
+      QVERIFY2(bot.verdict().verified, qPrintable(bot.verdict().problem));
+      QVERIFY(bot.verdict().rollsChecked > 10);
+      QVERIFY2(bot.replica().error().isEmpty(), qPrintable(bot.replica().error()));
+      QCOMPARE(Capture(bot.game()), Capture(room->game()));
+    }
+  }
+
+ private slots:
+  void cleanup() {
+    bots_.clear();
+    server_.reset();
+  }
+
+  void fourPlayersFinishAGameAndVerifyEveryDie() {
+    StartServer(FastLimits());
+    OpenGame(4);
+    WaitForEnd(120'000);
+    CheckEveryDieAndTheFinalBoard({0, 1, 2, 3});
+    // Everyone saw every event, in the same order.
+    for (const auto& bot : bots_) QCOMPARE(bot->replica().seq(), bots_[0]->replica().seq());
+  }
+
+  void aPlayerWhoDropsOutRejoinsAndFinishes() {
+    ServerLimits limits = FastLimits();
+    limits.room.graceMs = 60'000;
+    StartServer(limits);
+    OpenGame(3);
+    QTRY_VERIFY_WITH_TIMEOUT(bots_[2]->eventsApplied() >= 20, 30'000);
+    bots_[2]->Vanish();
+    // The server notices; the others play on until its seat's turn, which
+    // waits for it within the grace period.
+    const Room* room = server_->FindRoom(bots_[0]->code());
+    QTRY_COMPARE_WITH_TIMEOUT(room->ConnectedPeople(), 2, 5'000);
+    QTest::qWait(300);
+    QVERIFY(room->game().IsHuman[2]);
+    QSignalSpy welcome(bots_[2].get(), &BotPlayer::welcomed);
+    bots_[2]->Rejoin();
+    QVERIFY(welcome.wait(5000));
+    QVERIFY(bots_[2]->replica().started());
+    WaitForEnd(120'000);
+    CheckEveryDieAndTheFinalBoard({0, 1, 2});
+    QVERIFY(room->game().IsHuman[2]);
+  }
+
+  void aLostConnectionIsMendedByTheClientItself() {
+    StartServer(FastLimits());
+    OpenGame(2);
+    QTRY_VERIFY_WITH_TIMEOUT(bots_[1]->eventsApplied() >= 10, 30'000);
+    QSignalSpy lost(&bots_[1]->session(), &ClientSession::connectionLost);
+    QSignalSpy welcome(bots_[1].get(), &BotPlayer::welcomed);
+    bots_[1]->session().Abort();
+    QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(welcome.count(), 1, 5000);
+    WaitForEnd(120'000);
+    CheckEveryDieAndTheFinalBoard({0, 1});
+  }
+
+  void theComputerTakesOverASeatLeftForGood() {
+    StartServer(FastLimits());
+    OpenGame(3);
+    QTRY_VERIFY_WITH_TIMEOUT(bots_[1]->eventsApplied() >= 10, 30'000);
+    bots_[1]->Vanish();
+    const Room* room = server_->FindRoom(bots_[0]->code());
+    QTRY_VERIFY_WITH_TIMEOUT(!room->game().IsHuman[1] || room->phase() != Room::Phase::Playing, 10'000);
+    QTRY_VERIFY_WITH_TIMEOUT(bots_[0]->finished() && bots_[2]->finished(), 120'000);
+    QVERIFY(room->game().CheckWinner() > 0);
+    for (int i : {0, 2}) {
+      QVERIFY2(bots_[i]->verdict().verified, qPrintable(bots_[i]->verdict().problem));
+      QVERIFY(!bots_[i]->game().IsHuman[1]);
+      QCOMPARE(Capture(bots_[i]->game()), Capture(room->game()));
+    }
+  }
+
+  void aServerThatBendsADieIsCaught() {
+    LoadedDice loaded;
+    StartServer(FastLimits());
+    server_->SetDiceSource(&loaded);
+    OpenGame(2);
+    QTRY_VERIFY_WITH_TIMEOUT(bots_[0]->finished() && bots_[1]->finished(), 120'000);
+    for (const auto& bot : bots_) {
+      QVERIFY(!bot->verdict().verified);
+      QVERIFY2(bot->verdict().problem.contains("roll 3 "), qPrintable(bot->verdict().problem));
+    }
+  }
+
+  void aClientRefusesAServerWithAnotherCertificate() {
+    StartServer(FastLimits());
+    Invitation elsewhere = ServerAddress();
+    elsewhere.fingerprint = MakeSelfSigned().Fingerprint();
+    elsewhere.code = QStringLiteral("0000-0000-0000-0000");
+    BotPlayer bot(QStringLiteral("Guest"));
+    QSignalSpy welcome(&bot, &BotPlayer::welcomed);
+    QSignalSpy closed(&bot, &BotPlayer::closed);
+    bot.Join(elsewhere);
+    QVERIFY(closed.wait(5000));
+    QCOMPARE(closed.first().first().toString(), QStringLiteral("certificate-mismatch"));
+    QCOMPARE(welcome.count(), 0);
+    QCOMPARE(server_->ConnectionCount(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(NetworkGames)
+#include "test_network_games.moc"

@@ -1,0 +1,227 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What a peer's bytes become: the message parser's verdict on good and bad
+// messages, invitation codes and lines, and the dice derivation checked
+// against an independent computation.
+
+#include <QTest>
+
+#include <array>
+
+#include "dice_check.h"
+#include "fair_dice.h"
+#include "invitation.h"
+#include "protocol.h"
+
+using namespace brisko;
+using namespace brisko::net;
+
+class Protocol : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void badMessagesAreRefusedWithTheirReason_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("about");
+    const QByteArray hex64(64, 'a');
+    const QByteArray name33 = "\"" + QByteArray(33, 'x') + "\"";
+    QTest::newRow("not JSON") << QByteArray("roll please") << "bad-json" << "";
+    QTest::newRow("a JSON array") << QByteArray("[\"roll\"]") << "bad-json" << "";
+    QTest::newRow("truncated") << QByteArray("{\"type\":\"roll\"") << "bad-json" << "";
+    QTest::newRow("over the size limit") << ("{\"type\":\"roll\",\"pad\":\"" + QByteArray(4100, 'x') + "\"}") << "too-large" << "";
+    QTest::newRow("type missing") << QByteArray("{\"id\":1}") << "bad-field" << "";
+    QTest::newRow("type a number") << QByteArray("{\"type\":7}") << "bad-field" << "";
+    QTest::newRow("unknown type") << QByteArray("{\"type\":\"cheat\"}") << "unknown-type" << "";
+    QTest::newRow("unknown field") << QByteArray("{\"type\":\"roll\",\"face\":6}") << "unknown-field" << "roll";
+    QTest::newRow("negative id") << QByteArray("{\"type\":\"roll\",\"id\":-1}") << "bad-field" << "";
+    QTest::newRow("fractional id") << QByteArray("{\"type\":\"roll\",\"id\":1.5}") << "bad-field" << "";
+    QTest::newRow("huge id") << QByteArray("{\"type\":\"roll\",\"id\":1e300}") << "bad-field" << "";
+    QTest::newRow("id a string") << QByteArray("{\"type\":\"roll\",\"id\":\"1\"}") << "bad-field" << "";
+    QTest::newRow("unknown square") << QByteArray("{\"type\":\"drop\",\"from\":\"Red1\",\"to\":\"Image41\"}") << "bad-field" << "drop";
+    QTest::newRow("the board is no square") << QByteArray("{\"type\":\"drop\",\"from\":\"BackGround\",\"to\":\"Image1\"}") << "bad-field" << "drop";
+    QTest::newRow("square a number") << QByteArray("{\"type\":\"drop\",\"from\":57,\"to\":\"Image1\"}") << "bad-field" << "drop";
+    QTest::newRow("drop without target") << QByteArray("{\"type\":\"drop\",\"from\":\"Red1\"}") << "bad-field" << "drop";
+    QTest::newRow("code a number") << QByteArray("{\"type\":\"join\",\"code\":12345}") << "bad-field" << "join";
+    QTest::newRow("name with a bell") << QByteArray("{\"type\":\"join\",\"code\":\"x\",\"name\":\"a\\u0007b\"}") << "bad-name" << "join";
+    QTest::newRow("name with a direction override") << QByteArray("{\"type\":\"join\",\"code\":\"x\",\"name\":\"a\\u202eb\"}") << "bad-name" << "join";
+    QTest::newRow("name too long") << ("{\"type\":\"join\",\"code\":\"x\",\"name\":" + name33 + "}") << "bad-name" << "join";
+    QTest::newRow("token too short") << QByteArray("{\"type\":\"join\",\"code\":\"x\",\"token\":\"abcd\"}") << "bad-field" << "join";
+    QTest::newRow("colour unknown") << QByteArray("{\"type\":\"join\",\"code\":\"x\",\"colour\":\"Purple\"}") << "bad-field" << "join";
+    QTest::newRow("nonce too short") << QByteArray("{\"type\":\"nonce\",\"value\":\"abcd\"}") << "bad-field" << "nonce";
+    QTest::newRow("nonce in capitals") << ("{\"type\":\"nonce\",\"value\":\"" + hex64.toUpper() + "\"}") << "bad-field" << "nonce";
+    QTest::newRow("nonce and its hash at once") << ("{\"type\":\"nonce\",\"value\":\"" + hex64 + "\",\"hash\":\"" + hex64 + "\"}") << "bad-field" << "nonce";
+    QTest::newRow("nonce with neither") << QByteArray("{\"type\":\"nonce\"}") << "bad-field" << "nonce";
+    QTest::newRow("nonce not hex") << ("{\"type\":\"nonce\",\"value\":\"" + QByteArray(64, 'g') + "\"}") << "bad-field" << "nonce";
+    QTest::newRow("three seats") << QByteArray("{\"type\":\"create\",\"seats\":[{\"kind\":\"host\",\"name\":\"a\"},{\"kind\":\"guest\"},{\"kind\":\"none\"}]}") << "bad-field" << "create";
+    QTest::newRow("seat of unknown kind") << QByteArray("{\"type\":\"create\",\"seats\":[{\"kind\":\"robot\"},{\"kind\":\"guest\"},{\"kind\":\"none\"},{\"kind\":\"none\"}]}") << "bad-field" << "create";
+    QTest::newRow("seat with extra field") << QByteArray("{\"type\":\"create\",\"seats\":[{\"kind\":\"guest\",\"x\":1},{\"kind\":\"guest\"},{\"kind\":\"none\"},{\"kind\":\"none\"}]}") << "unknown-field" << "create";
+  }
+
+  void badMessagesAreRefusedWithTheirReason() {
+    QFETCH(QByteArray, message);
+    QFETCH(QString, reason);
+    QFETCH(QString, about);
+    const auto parsed = ParseIntention(message);
+    const auto* refusal = std::get_if<Refusal>(&parsed);
+    QVERIFY2(refusal != nullptr, "accepted");
+    QCOMPARE(refusal->reason, reason);
+    QCOMPARE(refusal->about, about);
+  }
+
+  void goodMessagesAreRead() {
+    const QByteArray nonce(64, 'f');
+    struct Case {
+      QByteArray text;
+      Intention::Type type;
+    };
+    const Case cases[] = {
+        {"{\"type\":\"roll\",\"id\":2147483647}", Intention::Type::Roll},
+        {"{\"type\":\"start\"}", Intention::Type::Start},
+        {"{\"type\":\"leave\"}", Intention::Type::Leave},
+        {"{\"type\":\"resume\"}", Intention::Type::Resume},
+        {"{\"type\":\"nonce\",\"value\":\"" + nonce + "\"}", Intention::Type::Nonce},
+    };
+    for (const Case& c : cases) {
+      const auto parsed = ParseIntention(c.text);
+      QVERIFY2(std::holds_alternative<Intention>(parsed), c.text.constData());
+      QCOMPARE(static_cast<int>(std::get<Intention>(parsed).type), static_cast<int>(c.type));
+    }
+
+    const auto drop = std::get<Intention>(ParseIntention("{\"type\":\"drop\",\"id\":9,\"from\":\"Blue3\",\"to\":\"BluePlace4\"}"));
+    QCOMPARE(drop.id, 9);
+    QCOMPARE(drop.from, YardSquare(1, 2));
+    QCOMPARE(drop.to, HomeSquare(1, 3));
+
+    const auto join = std::get<Intention>(ParseIntention(
+        "{\"type\":\"join\",\"code\":\"abcd-efgh\",\"name\":\"Zo\xc3\xab\",\"colour\":\"Green\",\"token\":\"" +
+        QByteArray(32, '0') + "\"}"));
+    QCOMPARE(join.name, QString::fromUtf8("Zo\xc3\xab"));
+    QCOMPARE(join.colour, 2);
+    QCOMPARE(join.token, QByteArray(16, '\0'));
+
+    const auto create = std::get<Intention>(ParseIntention(
+        "{\"type\":\"create\",\"seats\":[{\"kind\":\"host\",\"name\":\"\"},{\"kind\":\"computer\",\"name\":\"Bot\"},"
+        "{\"kind\":\"guest\"},{\"kind\":\"none\"}]}"));
+    QCOMPARE(static_cast<int>(create.seats[0].kind), static_cast<int>(SeatKind::Host));
+    QCOMPARE(create.seats[1].name, QStringLiteral("Bot"));
+    QCOMPARE(static_cast<int>(create.seats[2].kind), static_cast<int>(SeatKind::Guest));
+    QCOMPARE(static_cast<int>(create.seats[3].kind), static_cast<int>(SeatKind::None));
+  }
+
+  void namesCountCharacters() {
+    const QString dice = QString::fromUtf8("\xf0\x9f\x8e\xb2");  // one character, two UTF-16 units
+    QVERIFY(IsAcceptableName(dice.repeated(kMaxNameLength)));
+    QVERIFY(!IsAcceptableName(dice.repeated(kMaxNameLength + 1)));
+    QVERIFY(IsAcceptableName(QString()));
+    QVERIFY(!IsAcceptableName(QString(QChar(0xd800))));
+    QVERIFY(IsAcceptableName(QString::fromUtf8("Zo\xc3\xab & Ma\xc3\xafa")));
+  }
+
+  void theDiceCheckFindsEveryKindOfCheat() {
+    const QByteArray secret(32, '\x07');
+    const QByteArray mine(32, '\x01'), theirs(32, '\x02'), late(32, '\x03');
+    auto check = [&](QList<QByteArray> commitments, QList<QByteArray> nonces, QByteArray shownSecret, int wrongRoll) {
+      DiceCheck dice;
+      dice.SetCommitment(Commitment(secret));
+      dice.SetOwnNonce(mine);
+      dice.SetCommitments(commitments);
+      dice.SetNonces(nonces);
+      const QByteArray digest = NonceDigest(nonces);
+      for (int roll = 1; roll <= 20; ++roll) {
+        const int face = FairFace(secret, digest, roll);
+        dice.Saw(roll, roll == wrongRoll ? face % 6 + 1 : face);
+      }
+      return dice.Check(shownSecret);
+    };
+    const QList<QByteArray> both{Commitment(mine), Commitment(theirs)};
+    const auto honest = check(both, {mine, theirs}, secret, 0);
+    QVERIFY2(honest.verified, qPrintable(honest.problem));
+    QCOMPARE(honest.rollsChecked, 20);
+    QVERIFY(check(both, {mine, theirs}, secret, 13).problem.startsWith("roll 13 "));
+    QVERIFY(check(both, {mine, theirs}, QByteArray(32, '\x08'), 0).problem.contains("commitment"));
+    QVERIFY(check(both, {theirs}, secret, 0).problem.contains("without this player's nonce"));
+    QVERIFY(check(both, {mine, theirs, late}, secret, 0).problem.contains("never committed"));
+    QVERIFY(check(both, {mine, mine}, secret, 0).problem.contains("never committed"));
+  }
+
+  void codesAreLongRandomAndForgiving() {
+    const QString code = NewInvitationCode();
+    QCOMPARE(code.size(), 19);
+    QCOMPARE(NormalizeCode(code), code);
+    QVERIFY(NewInvitationCode() != code);
+    QCOMPARE(NormalizeCode(QStringLiteral("7kq3 m9xd 2pwa h4te")), QStringLiteral("7KQ3-M9XD-2PWA-H4TE"));
+    QCOMPARE(NormalizeCode(QStringLiteral("ILO0-0000-0000-0000")), QStringLiteral("1100-0000-0000-0000"));
+    for (const char* bad : {"", "7KQ3-M9XD-2PWA-H4T", "7KQ3-M9XD-2PWA-H4TEX", "7KQ3-M9XD-2PWA-H4TU", "7KQ3?M9XD-2PWA-H4TE"}) {
+      QVERIFY2(!NormalizeCode(QLatin1String(bad)), bad);
+    }
+  }
+
+  void invitationsSayWhereAndWhichCertificate() {
+    Invitation invitation;
+    invitation.host = QStringLiteral("games.example.org");
+    invitation.port = 7000;
+    invitation.code = QStringLiteral("7KQ3-M9XD-2PWA-H4TE");
+    invitation.fingerprint = QByteArray(32, '\x5a');
+    const QString text = invitation.ToText();
+    QCOMPARE(text, QStringLiteral("brisko-qorva://games.example.org:7000/7KQ3-M9XD-2PWA-H4TE?sha256=") +
+                       QString::fromLatin1(QByteArray(32, '\x5a').toHex()));
+    const auto back = ParseInvitation(QStringLiteral("  ") + text + QStringLiteral("\n"));
+    QVERIFY(back);
+    QCOMPARE(back->host, invitation.host);
+    QCOMPARE(back->port, invitation.port);
+    QCOMPARE(back->code, invitation.code);
+    QCOMPARE(back->fingerprint, invitation.fingerprint);
+    QCOMPARE(back->Url(), QStringLiteral("wss://games.example.org:7000/"));
+
+    const auto plain = ParseInvitation(QStringLiteral("brisko-qorva+plain://[::1]/7kq3m9xd2pwah4te"));
+    QVERIFY(plain);
+    QVERIFY(!plain->tls);
+    QCOMPARE(plain->port, kDefaultPort);
+    QCOMPARE(plain->Url(), QStringLiteral("ws://[::1]:7427/"));
+
+    for (const char* bad : {"https://games.example.org/7KQ3-M9XD-2PWA-H4TE",
+                            "brisko-qorva://games.example.org/not-a-code",
+                            "brisko-qorva://user@games.example.org/7KQ3-M9XD-2PWA-H4TE",
+                            "brisko-qorva://games.example.org/7KQ3-M9XD-2PWA-H4TE?sha256=abc",
+                            "brisko-qorva://games.example.org/7KQ3-M9XD-2PWA-H4TE?other=1",
+                            "brisko-qorva+plain://games.example.org/7KQ3-M9XD-2PWA-H4TE?sha256="
+                            "5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a5a",
+                            "brisko-qorva:///7KQ3-M9XD-2PWA-H4TE"}) {
+      QVERIFY2(!ParseInvitation(QLatin1String(bad)), bad);
+    }
+  }
+
+  // The same numbers come from Python's hashlib and hmac, written from the
+  // scheme's description alone: a client in another language gets the same
+  // dice.
+  void diceFollowThePublishedScheme() {
+    QByteArray secret;
+    for (int i = 0; i < 32; ++i) secret.append(static_cast<char>(i));
+    QCOMPARE(Commitment(secret).toHex(), QByteArray("630dcd2966c4336691125448bbb25b4ff412a49c732db2c8abc1b8581bd710dd"));
+    const QByteArray digest = NonceDigest({QByteArray(32, '\xaa'), QByteArray(32, '\x55')});
+    QCOMPARE(digest.toHex(), QByteArray("b87c107de7f549636deae22510a3cd610dece924c337a8ec085cc5f74d7512ab"));
+    const std::array<int, 10> expected{2, 6, 3, 4, 5, 5, 6, 5, 5, 2};
+    for (int roll = 1; roll <= 10; ++roll) QCOMPARE(FairFace(secret, digest, roll), expected[roll - 1]);
+    // Another nonce order is another game.
+    QVERIFY(NonceDigest({QByteArray(32, '\x55'), QByteArray(32, '\xaa')}) != digest);
+  }
+
+  void everyFaceIsEquallyLikely() {
+    const QByteArray secret(32, '\x01');
+    const QByteArray digest = NonceDigest({QByteArray(32, '\x02')});
+    std::array<int, 7> counts{};
+    constexpr int kRolls = 60'000;
+    for (int roll = 1; roll <= kRolls; ++roll) ++counts[FairFace(secret, digest, roll)];
+    QCOMPARE(counts[0], 0);
+    // Fixed inputs, so a fixed outcome: a mapping that loses a face or
+    // favours one shows here.
+    for (int face = 1; face <= 6; ++face) {
+      QVERIFY2(std::abs(counts[face] - kRolls / 6) < 300, qPrintable(QString::number(counts[face])));
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(Protocol)
+#include "test_protocol.moc"

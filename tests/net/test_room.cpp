@@ -1,0 +1,379 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A room on its own, without sockets: time is handed in, the dice are
+// scripted, and every message the room sends is kept. Refused intentions
+// must change nothing at all.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "game.h"
+#include "position.h"
+#include "room.h"
+
+using namespace brisko;
+using namespace brisko::net;
+
+namespace {
+
+constexpr ConnectionId kHost = 1;   // Red
+constexpr ConnectionId kGuest = 2;  // Blue
+constexpr ConnectionId kStranger = 9;
+
+class Recorder : public RoomOutput {
+ public:
+  void Send(ConnectionId to, const QByteArray& message) override {
+    sent[to].push_back(QJsonDocument::fromJson(message).object());
+  }
+  std::map<ConnectionId, std::vector<QJsonObject>> sent;
+  int Count() const {
+    int n = 0;
+    for (const auto& [to, list] : sent) n += static_cast<int>(list.size());
+    return n;
+  }
+};
+
+class ScriptedDice : public DiceSource {
+ public:
+  int Face(const QByteArray&, const QByteArray&, std::uint64_t) override {
+    if (faces.empty()) return 1;
+    const int face = faces.front();
+    faces.pop_front();
+    return face;
+  }
+  std::deque<int> faces;
+};
+
+Intention Make(Intention::Type type) {
+  Intention i;
+  i.type = type;
+  return i;
+}
+
+Intention Drop(Square from, Square to) {
+  Intention i = Make(Intention::Type::Drop);
+  i.from = from;
+  i.to = to;
+  return i;
+}
+
+// A player's nonce, or its commitment to it.
+Intention Nonce(char fill) {
+  Intention i = Make(Intention::Type::Nonce);
+  i.nonce = QByteArray(32, fill);
+  return i;
+}
+
+Intention Commit(char fill) {
+  Intention i = Make(Intention::Type::Nonce);
+  i.nonceHash = Commitment(QByteArray(32, fill));
+  return i;
+}
+
+}  // namespace
+
+class RoomTest : public QObject {
+  Q_OBJECT
+
+  Recorder out_;
+  ScriptedDice dice_;
+  std::unique_ptr<Room> room_;
+  qint64 now_ = 0;
+
+  void Open(RoomLimits limits = {}) {
+    out_.sent.clear();
+    now_ = 0;
+    std::array<SeatRequest, kPlayers> seats{};
+    seats[0] = {SeatKind::Host, QStringLiteral("Ann")};
+    seats[1] = {SeatKind::Guest, {}};
+    room_ = std::make_unique<Room>(QStringLiteral("7KQ3-M9XD-2PWA-H4TE"), seats, out_, now_, &dice_, limits);
+    room_->AddHost(kHost, -1, now_);
+    Intention join = Make(Intention::Type::Join);
+    join.code = room_->code();
+    join.name = QStringLiteral("Bo");
+    QVERIFY(room_->Join(kGuest, join, now_));
+  }
+
+  // Both commit to a nonce, the host starts, both reveal: the game begins.
+  void Begin() {
+    room_->Handle(kHost, Commit('\x11'), now_);
+    room_->Handle(kGuest, Commit('\x22'), now_);
+    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    room_->Handle(kHost, Nonce('\x11'), now_);
+    room_->Handle(kGuest, Nonce('\x22'), now_);
+    QCOMPARE(room_->phase(), Room::Phase::Playing);
+  }
+
+  // Starts the game and lets the first roll (Red's, a six) settle: Red then
+  // owes the move of a piece onto its entry square.
+  void OpenAndRollASix() {
+    dice_.faces = {6, 6, 3};
+    Open();
+    Begin();
+    Settle();
+    QCOMPARE(room_->game().CurrentPlayer, 0);
+    QCOMPARE(room_->game().DieValue, 5);
+    QVERIFY(!room_->game().AwaitingRoll);
+  }
+
+  void Settle() {
+    for (int tick = 0; tick < 5; ++tick) {
+      now_ += 80;
+      room_->Advance(now_);
+    }
+  }
+
+  QJsonObject Last(ConnectionId to) { return out_.sent[to].empty() ? QJsonObject() : out_.sent[to].back(); }
+
+ private slots:
+  void refusedIntentionsChangeNothing_data() {
+    QTest::addColumn<int>("sender");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("reason");
+    auto row = [](const char* name, ConnectionId sender, Intention::Type type, Square from, Square to, const char* reason) {
+      QTest::newRow(name) << static_cast<int>(sender) << static_cast<int>(type) << SquareId(from) << SquareId(to)
+                          << QString::fromLatin1(reason);
+    };
+    const Square redEntry = TrackSquare(1);
+    using T = Intention::Type;
+    row("Blue rolls on Red's turn", kGuest, T::Roll, Square::None, Square::None, "not-your-turn");
+    row("Red rolls instead of moving", kHost, T::Roll, Square::None, Square::None, "must-move");
+    row("Blue moves on Red's turn", kGuest, T::Drop, YardSquare(1, 0), TrackSquare(11), "not-your-turn");
+    row("Red moves a blue piece", kHost, T::Drop, YardSquare(1, 0), redEntry, "illegal-move");
+    row("Red moves from an empty square", kHost, T::Drop, TrackSquare(5), TrackSquare(11), "illegal-move");
+    row("Red moves to the wrong square", kHost, T::Drop, YardSquare(0, 0), TrackSquare(6), "illegal-move");
+    row("Red drops into a yard", kHost, T::Drop, YardSquare(0, 0), YardSquare(0, 1), "illegal-move");
+    row("Red drops a piece on itself", kHost, T::Drop, YardSquare(0, 0), YardSquare(0, 0), "illegal-move");
+    row("Red skips into the home column", kHost, T::Drop, YardSquare(0, 0), HomeSquare(0, 0), "illegal-move");
+    row("a nonce after the start", kGuest, T::Nonce, Square::None, Square::None, "already-started");
+    row("the host starts again", kHost, T::Start, Square::None, Square::None, "already-started");
+    row("a guest starts", kGuest, T::Start, Square::None, Square::None, "not-host");
+    row("a join from inside the room", kGuest, T::Join, Square::None, Square::None, "already-in-room");
+    row("a stranger rolls", kStranger, T::Roll, Square::None, Square::None, "not-in-room");
+  }
+
+  void refusedIntentionsChangeNothing() {
+    QFETCH(int, sender);
+    QFETCH(int, type);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, reason);
+    OpenAndRollASix();
+    const Position before = Capture(room_->game());
+    const int sentBefore = out_.Count();
+    Intention intention = type == static_cast<int>(Intention::Type::Nonce)
+                              ? Nonce('\x33')
+                              : Drop(static_cast<Square>(from), static_cast<Square>(to));
+    intention.type = static_cast<Intention::Type>(type);
+    intention.id = 77;
+    room_->Handle(static_cast<ConnectionId>(sender), intention, now_);
+
+    QCOMPARE(Capture(room_->game()), before);
+    QCOMPARE(out_.Count(), sentBefore + 1);  // the refusal, to the sender alone
+    const QJsonObject answer = Last(static_cast<ConnectionId>(sender));
+    QCOMPARE(answer.value("type").toString(), QStringLiteral("refused"));
+    QCOMPARE(answer.value("reason").toString(), reason);
+    QCOMPARE(answer.value("id").toInt(), 77);
+    // And the game goes on: the legal move is still taken.
+    room_->Handle(kHost, Drop(YardSquare(0, 0), TrackSquare(1)), now_);
+    QCOMPARE(room_->game().SquareOwner(TrackSquare(1)), 1);
+  }
+
+  void aLegalMoveIsBroadcastToEveryone() {
+    OpenAndRollASix();
+    const int seq = Last(kGuest).value("seq").toInt();
+    room_->Handle(kHost, Drop(YardSquare(0, 2), TrackSquare(1)), now_);
+    QCOMPARE(Last(kHost).value("type").toString(), QStringLiteral("event"));
+    const QJsonObject event = Last(kGuest);
+    QCOMPARE(event.value("seq").toInt(), seq + 1);
+    QCOMPARE(event.value("input").toObject().value("kind").toString(), QStringLiteral("drop"));
+    const QJsonObject moved = event.value("news").toArray().first().toObject();
+    QCOMPARE(moved.value("what").toString(), QStringLiteral("moved"));
+    QCOMPARE(moved.value("from").toString(), QStringLiteral("Red3"));
+    QCOMPARE(moved.value("to").toString(), QStringLiteral("Image1"));
+    QCOMPARE(Position::FromJson(event.value("position").toObject()), Capture(room_->game()));
+  }
+
+  void aDropOntoTheOwnPieceIsRefusedAsNoChange() {
+    OpenAndRollASix();
+    room_->Handle(kHost, Drop(YardSquare(0, 0), TrackSquare(1)), now_);
+    // The six earned another roll, which shows a six again.
+    room_->Handle(kHost, Make(Intention::Type::Roll), now_);
+    Settle();
+    QCOMPARE(room_->game().DieValue, 5);
+    const Position before = Capture(room_->game());
+    room_->Handle(kHost, Drop(YardSquare(0, 1), TrackSquare(1)), now_);
+    QCOMPARE(Last(kHost).value("reason").toString(), QStringLiteral("no-change"));
+    QCOMPARE(Capture(room_->game()), before);
+  }
+
+  // On the screen an emptied yard square cannot be picked up; over the
+  // network nobody may drag a piece out of nothing either.
+  void anEmptyYardSquareHoldsNoPiece() {
+    OpenAndRollASix();
+    dice_.faces = {6, 6};
+    room_->Handle(kHost, Drop(YardSquare(0, 0), TrackSquare(1)), now_);
+    room_->Handle(kHost, Make(Intention::Type::Roll), now_);
+    Settle();
+    room_->Handle(kHost, Drop(TrackSquare(1), TrackSquare(7)), now_);
+    room_->Handle(kHost, Make(Intention::Type::Roll), now_);
+    Settle();
+    QCOMPARE(room_->game().DieValue, 5);
+    QCOMPARE(room_->game().SquareOwner(TrackSquare(1)), 0);
+    const Position before = Capture(room_->game());
+    room_->Handle(kHost, Drop(YardSquare(0, 0), TrackSquare(1)), now_);
+    QCOMPARE(Last(kHost).value("reason").toString(), QStringLiteral("illegal-move"));
+    QCOMPARE(Capture(room_->game()), before);
+  }
+
+  void aDropWhileTheDieTurnsIsRefused() {
+    OpenAndRollASix();
+    room_->Handle(kHost, Drop(YardSquare(0, 0), TrackSquare(1)), now_);
+    room_->Handle(kHost, Make(Intention::Type::Roll), now_);
+    const Position before = Capture(room_->game());
+    room_->Handle(kHost, Drop(TrackSquare(1), TrackSquare(7)), now_);
+    QCOMPARE(Last(kHost).value("reason").toString(), QStringLiteral("rolling"));
+    room_->Handle(kHost, Make(Intention::Type::Roll), now_);
+    QCOMPARE(Last(kHost).value("reason").toString(), QStringLiteral("rolling"));
+    QCOMPARE(Capture(room_->game()), before);
+  }
+
+  // Every nonce is committed to before any is shown, so nobody (the host,
+  // whose program runs the server, included) picks one knowing the others.
+  void theGameWaitsForCommittedNoncesAndTheHost() {
+    Open();
+    room_->Handle(kGuest, Make(Intention::Type::Start), now_);
+    QCOMPARE(Last(kGuest).value("reason").toString(), QStringLiteral("not-host"));
+    room_->Handle(kHost, Commit('\x11'), now_);
+    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    QCOMPARE(Last(kHost).value("reason").toString(), QStringLiteral("nonce-missing"));
+    room_->Handle(kGuest, Nonce('\x22'), now_);
+    QCOMPARE(Last(kGuest).value("reason").toString(), QStringLiteral("not-now"));
+    room_->Handle(kGuest, Commit('\x22'), now_);
+    room_->Handle(kGuest, Commit('\x23'), now_);
+    QCOMPARE(Last(kGuest).value("reason").toString(), QStringLiteral("nonce-already"));
+    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    QCOMPARE(Last(kGuest).value("type").toString(), QStringLiteral("commitments"));
+    QCOMPARE(Last(kGuest).value("hashes").toArray().size(), 2);
+    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    QCOMPARE(Last(kHost).value("reason").toString(), QStringLiteral("already-started"));
+    room_->Handle(kGuest, Nonce('\x23'), now_);
+    QCOMPARE(Last(kGuest).value("reason").toString(), QStringLiteral("nonce-mismatch"));
+    room_->Handle(kHost, Nonce('\x11'), now_);
+    QCOMPARE(room_->phase(), Room::Phase::Lobby);
+    room_->Handle(kGuest, Nonce('\x22'), now_);
+    QCOMPARE(room_->phase(), Room::Phase::Playing);
+    const QJsonObject start = out_.sent[kGuest].rbegin()[1];
+    const QJsonArray nonces = start.value("input").toObject().value("nonces").toArray();
+    QCOMPARE(nonces.size(), 2);
+    QCOMPARE(nonces[1].toString(), QString(64, QLatin1Char('2')));
+  }
+
+  void aPlayerWhoDoesNotRevealIsLeftOutOfTheDice() {
+    RoomLimits limits;
+    limits.revealMs = 10'000;
+    Open(limits);
+    room_->Handle(kHost, Commit('\x11'), now_);
+    room_->Handle(kGuest, Commit('\x22'), now_);
+    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    room_->Handle(kHost, Nonce('\x11'), now_);
+    now_ += 9'999;
+    room_->Advance(now_);
+    QCOMPARE(room_->phase(), Room::Phase::Lobby);
+    now_ += 1;
+    room_->Advance(now_);
+    QCOMPARE(room_->phase(), Room::Phase::Playing);
+    const QJsonObject start = out_.sent[kGuest].rbegin()[1];
+    QCOMPARE(start.value("input").toObject().value("nonces").toArray().size(), 1);
+    QCOMPARE(start.value("input").toObject().value("commitments").toArray().size(), 2);
+  }
+
+  void aPlayerBackDuringTheRevealIsAskedToReveal() {
+    Open();
+    const QString token = out_.sent[kGuest].front().value("token").toString();
+    room_->Handle(kHost, Commit('\x11'), now_);
+    room_->Handle(kGuest, Commit('\x22'), now_);
+    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    room_->Disconnected(kGuest, now_);
+    room_->Handle(kHost, Nonce('\x11'), now_);
+    QCOMPARE(room_->phase(), Room::Phase::Lobby);
+    Intention back = Make(Intention::Type::Join);
+    back.code = room_->code();
+    back.token = QByteArray::fromHex(token.toLatin1());
+    QVERIFY(room_->Join(7, back, now_));
+    QVERIFY(std::any_of(out_.sent[7].begin(), out_.sent[7].end(),
+                        [](const QJsonObject& m) { return m.value("type") == QLatin1String("commitments"); }));
+    room_->Handle(7, Nonce('\x22'), now_);
+    QCOMPARE(room_->phase(), Room::Phase::Playing);
+  }
+
+  void onlyTheSeatTokenRejoins() {
+    OpenAndRollASix();
+    const QString token = out_.sent[kGuest].front().value("token").toString();
+    room_->Disconnected(kGuest, now_);
+    Intention wrong = Make(Intention::Type::Join);
+    wrong.code = room_->code();
+    wrong.token = QByteArray(16, '\x01');
+    QVERIFY(!room_->Join(5, wrong, now_));
+    QCOMPARE(Last(5).value("reason").toString(), QStringLiteral("bad-token"));
+    QVERIFY(!room_->HasConnection(5));
+    Intention right = wrong;
+    right.token = QByteArray::fromHex(token.toLatin1());
+    QVERIFY(room_->Join(6, right, now_));
+    const QJsonObject welcome = out_.sent[6].front();
+    QCOMPARE(welcome.value("type").toString(), QStringLiteral("welcome"));
+    QCOMPARE(welcome.value("colours").toArray().first().toString(), QStringLiteral("Blue"));
+    QCOMPARE(Position::FromJson(welcome.value("position").toObject()), Capture(room_->game()));
+    QVERIFY(room_->game().IsHuman[1]);
+  }
+
+  void nobodyCanStallTheGame() {
+    RoomLimits limits;
+    limits.graceMs = 1000;
+    limits.turnLimitMs = 5000;
+    dice_.faces = {6, 6, 3};
+    Open(limits);
+    Begin();
+    Settle();
+    // Red owes a move and stays silent: past the turn limit the computer makes it.
+    now_ += 5000;
+    room_->Advance(now_);
+    QVERIFY(!room_->game().IsHuman[0]);
+    QCOMPARE(room_->game().SquareOwner(TrackSquare(1)), 1);
+    // Red takes its seat back.
+    room_->Handle(kHost, Make(Intention::Type::Resume), now_);
+    QVERIFY(room_->game().IsHuman[0]);
+    // Blue goes away; within the grace period its seat waits, then the computer plays it.
+    room_->Disconnected(kGuest, now_);
+    now_ += 999;
+    room_->Advance(now_);
+    QVERIFY(room_->game().IsHuman[1]);
+    now_ += 1;
+    room_->Advance(now_);
+    QVERIFY(!room_->game().IsHuman[1]);
+  }
+
+  void anEmptyRoomEnds() {
+    RoomLimits limits;
+    limits.emptyMs = 10'000;
+    Open(limits);
+    Begin();
+    room_->Disconnected(kHost, now_);
+    room_->Disconnected(kGuest, now_);
+    QCOMPARE(room_->NextWake() <= now_ + 10'000, true);
+    now_ += 10'000;
+    room_->Advance(now_);
+    QCOMPARE(room_->phase(), Room::Phase::Ended);
+  }
+};
+
+QTEST_GUILESS_MAIN(RoomTest)
+#include "test_room.moc"

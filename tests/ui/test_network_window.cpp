@@ -1,0 +1,138 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A network game in the game window: the window hosts with the server inside
+// the program, a friend on "another computer" (a headless player over
+// loopback TLS) joins, and a computer seat plays too. The window's player
+// rolls with the roll button and moves with the mouse; the window's board
+// follows the server after every event, refuses the friend's pieces, and
+// says at the end that every die was checked.
+
+#include <QAction>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include "bot_player.h"
+#include "hand_over.h"
+#include "network/network_play.h"
+#include "position.h"
+#include "replica.h"
+#include "ui_test_support.h"
+
+using namespace brisko;
+using namespace brisko::ui;
+using namespace brisko::ui::test;
+
+class NetworkWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theMenuGainsOneCommandAfterTheFive() {
+    TForm1 form;
+    const QList<QAction*> actions = form.menuBar()->actions();
+    QCOMPARE(actions.size(), 6);
+    QStringList names;
+    for (const QAction* action : actions) names << action->objectName();
+    QCOMPARE(names, QStringList({"NewGame1", "Option1", "Help1", "About1", "Exit1", "Network1"}));
+    QCOMPARE(actions.last()->text(), QStringLiteral("Net&work"));
+  }
+
+  void aHostedGameIsPlayedToTheEndWithAFriendAndTheComputer() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ModalAnswerer answerer;
+    NetworkPlay& network = form.Network();
+    QStringList finished;
+    connect(&network, &NetworkPlay::finished, this, [&finished](const QString& text) { finished << text; });
+
+    std::array<net::SeatRequest, kPlayers> seats{};
+    seats[0] = {net::SeatKind::Host, QStringLiteral("Ann")};
+    seats[1] = {net::SeatKind::Guest, {}};
+    seats[2] = {net::SeatKind::Computer, QStringLiteral("Cyd")};
+    net::ServerLimits limits;
+    limits.room.dieTickMs = 2;
+    QCOMPARE(network.HostHere(0, QStringLiteral("127.0.0.1"), seats, limits), QString());
+    QTRY_VERIFY(!network.InvitationText().isEmpty());
+
+    net::BotPlayer friendOnAnotherComputer(QStringLiteral("Bo"));
+    QSignalSpy welcomed(&friendOnAnotherComputer, &net::BotPlayer::welcomed);
+    friendOnAnotherComputer.Join(*net::ParseInvitation(network.InvitationText()));
+    QVERIFY(welcomed.wait(5000));
+    QTRY_VERIFY(network.Seats().size() == kPlayers && network.Seats()[1].toObject().value("taken").toBool());
+    network.Start();
+
+    Game& game = form.GameState();
+    const net::Room* room = nullptr;
+    QTRY_VERIFY((room = network.Server()->FindRoom(network.Session().code())) != nullptr &&
+                room->phase() != net::Room::Phase::Lobby);
+    QCOMPARE(game.PlayerNames[2], std::string("Cyd"));
+    QCOMPARE(game.PlayerNames[1], std::string("Bo"));
+
+    auto* rollButton = Control<QToolButton>(form, "SpeedButton1");
+    int clicks = 0, drags = 0, refusedLifts = 0;
+    for (int step = 0; step < 20000 && !network.Session().Over() && finished.isEmpty(); ++step) {
+      const int owing = net::OwingPlayer(game);
+      if (owing == 0 && network.MayRoll()) {
+        QVERIFY(rollButton->isEnabled());
+        QTest::mouseClick(rollButton, Qt::LeftButton);
+        ++clicks;
+      } else if (owing == 0 && !game.AwaitingRoll && network.Session().Owes(0)) {
+        const auto [source, target] = LegalMove(form);
+        if (source == Square::None) {
+          QTest::qWait(2);
+          continue;
+        }
+        Press(form, CentreOfSquare(form, source));
+        MoveTo(form, CentreOfSquare(form, target));
+        Release(form, CentreOfSquare(form, target));
+        ++drags;
+        QTRY_VERIFY_WITH_TIMEOUT(!network.Session().Owes(0) || game.AwaitingRoll || network.Session().Over(), 5000);
+      } else {
+        if (owing == 1 && !game.AwaitingRoll) {
+          // The friend's pieces are not this window's to lift.
+          for (int slot = 0; slot < kYardSize; ++slot) refusedLifts += network.MayLift(game.YardLists[1][slot]) ? 0 : 1;
+          QVERIFY(!rollButton->isEnabled() || game.AwaitingRoll);
+        }
+        QTest::qWait(2);
+      }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+    QVERIFY2(finished.last().contains("all are fair"), qPrintable(finished.last()));
+    QVERIFY(game.CheckWinner() > 0);
+    QVERIFY2(network.Session().replica().error().isEmpty(), qPrintable(network.Session().replica().error()));
+    QCOMPARE(net::Capture(game), net::Capture(room->game()));
+    QCOMPARE(net::Capture(friendOnAnotherComputer.game()), net::Capture(room->game()));
+    QVERIFY(friendOnAnotherComputer.verdict().verified);
+    QVERIFY(clicks > 5);
+    QVERIFY(drags > 0);
+    QVERIFY(refusedLifts > 0);
+    // The congratulation came, as at one computer.
+    QTRY_VERIFY(answerer.texts.filter("Won The Game!").size() == 1);
+  }
+
+ private:
+  static QPoint CentreOfSquare(TForm1& form, Square square) {
+    return Control(form, SquareName(square).c_str())->geometry().center();
+  }
+
+  static std::pair<Square, Square> LegalMove(TForm1& form) {
+    Game& game = form.GameState();
+    const int own = game.CurrentPlayer + 1;
+    for (int s = 1; s <= 72; ++s) {
+      const auto source = static_cast<Square>(s);
+      if (!form.Squares().IsDraggable(source) || game.SquareOwner(source) != own) continue;
+      for (int t = 1; t <= 56; ++t) {
+        const auto target = static_cast<Square>(t);
+        if (target != source && game.DragOver(target, source) && game.SquareOwner(target) != own) {
+          return {source, target};
+        }
+      }
+    }
+    return {Square::None, Square::None};
+  }
+};
+
+int main(int argc, char** argv) { return RunWindowTest<NetworkWindowTest>(argc, argv); }
+#include "test_network_window.moc"

@@ -1,0 +1,214 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "network_play.h"
+
+#include <QHostAddress>
+#include <QTimer>
+#include <QUrl>
+
+#include <exception>
+
+#include "game.h"
+#include "game_server.h"
+#include "hand_over.h"
+#include "self_signed.h"
+#include "switch_random.h"
+
+namespace brisko::ui {
+
+QString EndText(const QString& reason) {
+  if (reason == QLatin1String("server-shutdown")) return NetworkPlay::tr("The game's server has closed.");
+  if (reason == QLatin1String("host-left") || reason == QLatin1String("server-gone")) {
+    return NetworkPlay::tr("The host has left or the game's server cannot be reached any more.");
+  }
+  if (reason == QLatin1String("certificate-mismatch")) {
+    return NetworkPlay::tr("The server's certificate does not match the invitation. Not connected.");
+  }
+  if (reason == QLatin1String("unsupported-version")) {
+    return NetworkPlay::tr("The server speaks another version of the game. Not connected.");
+  }
+  if (reason == QLatin1String("no-such-room")) return NetworkPlay::tr("No game is open with this invitation's code.");
+  if (reason == QLatin1String("room-full") || reason == QLatin1String("seat-taken")) {
+    return NetworkPlay::tr("Every friend's seat in this game is taken.");
+  }
+  if (reason == QLatin1String("already-started")) return NetworkPlay::tr("This game has already started.");
+  if (reason == QLatin1String("too-many-failures")) {
+    return NetworkPlay::tr("Too many failed attempts from this computer. Try again in a few minutes.");
+  }
+  if (reason == QLatin1String("game-over") || reason == QLatin1String("room-ended")) {
+    return NetworkPlay::tr("The network game is over.");
+  }
+  return NetworkPlay::tr("The network game has ended (%1).").arg(reason);
+}
+
+NetworkPlay::NetworkPlay(brisko::Game& game, brisko::Window& window, SwitchRandom& random, QObject* parent)
+    : QObject(parent), game_(game), window_(window), random_(random) {
+  Connect();
+}
+
+void NetworkPlay::Connect() {
+  session_ = std::make_unique<net::ClientSession>(game_, window_, random_.replay());
+  connect(session_.get(), &net::ClientSession::welcomed, this, [this] {
+    emit status(session_->InGame() ? tr("Connected again.") : tr("Waiting for the host to start the game."));
+    OnApplied();
+  });
+  connect(session_.get(), &net::ClientSession::seatsChanged, this, &NetworkPlay::seatsChanged);
+  connect(session_.get(), &net::ClientSession::applied, this, &NetworkPlay::OnApplied);
+  connect(session_.get(), &net::ClientSession::refused, this, [this](const QString& reason, const QString& about) {
+    rollSent_ = false;
+    if (about == QLatin1String("join") && !session_->InGame()) OnEnded(reason);
+    emit turnChanged();
+  });
+  connect(session_.get(), &net::ClientSession::connectionLost, this,
+          [this] { emit status(tr("The connection is lost; trying again...")); });
+  connect(session_.get(), &net::ClientSession::ended, this, &NetworkPlay::OnEnded);
+  connect(session_.get(), &net::ClientSession::failed, this, [this](const QString& why) {
+    // A copy that no longer matches the server is of no use: start again
+    // from the server's whole position.
+    emit status(tr("Out of step with the server (%1); joining again.").arg(why));
+    session_->Abort();
+  });
+  connect(session_.get(), &net::ClientSession::verified, this, [this](const net::DiceCheck::Verdict& verdict) {
+    const QString text =
+        verdict.verified
+            ? tr("Every die of this game (%n roll(s)) was checked against the server's commitment: all are fair.", "",
+                 verdict.rollsChecked)
+            : tr("WARNING: the dice of this game do not match the server's commitment: %1").arg(verdict.problem);
+    emit status(text);
+    emit finished(text);
+  });
+}
+
+NetworkPlay::~NetworkPlay() = default;
+
+QString NetworkPlay::Begin() {
+  random_.UseNetwork(true);
+  active_ = true;
+  rollSent_ = false;
+  return QString();
+}
+
+QString NetworkPlay::HostHere(quint16 port, const QString& address, const std::array<net::SeatRequest, kPlayers>& seats,
+                              const net::ServerLimits& limits) {
+  try {
+    credentials_ = std::make_unique<net::Credentials>(net::MakeSelfSigned());
+  } catch (const std::exception& e) {
+    return tr("Could not make a certificate: %1").arg(QString::fromLocal8Bit(e.what()));
+  }
+  server_ = std::make_unique<net::GameServer>(limits);
+  QString error;
+  if (!server_->Listen(QHostAddress::Any, port, credentials_->ServerConfiguration(), &error)) {
+    server_.reset();
+    return tr("Could not listen on port %1: %2").arg(port).arg(error);
+  }
+  friends_ = net::Invitation{};
+  friends_.host = address;
+  friends_.port = server_->port();
+  friends_.fingerprint = credentials_->Fingerprint();
+  net::Invitation here = friends_;
+  here.host = QStringLiteral("127.0.0.1");
+  session_->Host(here, seats);
+  emit status(tr("Hosting on port %1.").arg(server_->port()));
+  return Begin();
+}
+
+QString NetworkPlay::HostOn(const QString& server, const std::array<net::SeatRequest, kPlayers>& seats) {
+  // A server's address is an invitation without a code.
+  const auto where = net::ParseInvitation(server.trimmed() + QStringLiteral("/0000-0000-0000-0000"));
+  if (!where) return tr("That is not a server address (brisko-qorva://host:port).");
+  friends_ = *where;
+  session_->Host(*where, seats);
+  emit status(tr("Opening a game on %1.").arg(where->host));
+  return Begin();
+}
+
+QString NetworkPlay::Join(const QString& invitation, const QString& name) {
+  const auto where = net::ParseInvitation(invitation);
+  if (!where) return tr("That is not an invitation. It looks like brisko-qorva://host:port/CODE?sha256=...");
+  if (!net::IsAcceptableName(name)) return tr("A name has at most 32 characters and no control characters.");
+  friends_ = *where;
+  session_->Join(*where, name);
+  emit status(tr("Joining %1...").arg(where->host));
+  return Begin();
+}
+
+void NetworkPlay::Start() { session_->Start(); }
+
+void NetworkPlay::Stop() {
+  if (!active_) return;
+  active_ = false;
+  session_->Leave();
+  session_->Abort();
+  if (server_) server_->Shutdown();
+  // The server goes once its last words are out; a new game may host again.
+  if (server_) {
+    net::GameServer* old = server_.release();
+    connect(old, &net::GameServer::stopped, old, &QObject::deleteLater);
+  }
+  // A fresh session for the next network game; the old one may still be on
+  // the call stack.
+  session_->disconnect(this);
+  session_.release()->deleteLater();
+  Connect();
+  random_.UseNetwork(false);
+}
+
+QString NetworkPlay::InvitationText() const {
+  if (session_->code().isEmpty()) return QString();
+  net::Invitation invitation = friends_;
+  invitation.code = session_->code();
+  return invitation.ToText();
+}
+
+bool NetworkPlay::MayRoll() const {
+  if (!active_ || rollSent_ || !session_->Connected() || !game_.AwaitingRoll) return false;
+  return session_->Owes(net::OwingPlayer(game_));
+}
+
+void NetworkPlay::Roll() {
+  if (!MayRoll()) return;
+  rollSent_ = session_->SendRoll();
+  emit turnChanged();
+}
+
+bool NetworkPlay::MayLift(Square source) const {
+  if (!active_ || !session_->Connected() || game_.AwaitingRoll) return false;
+  const int player = game_.CurrentPlayer;
+  if (!session_->Owes(player)) return false;
+  if (IsYardSquare(source)) {
+    const int slot = SquareId(source) - SquareId(YardSquare(0, 0));
+    return slot / kYardSize == player && game_.YardSlots[slot] == player + 1;
+  }
+  return IsPathSquare(source) && game_.SquareOwner(source) == player + 1;
+}
+
+void NetworkPlay::Drop(Square sender, Square source) {
+  if (MayLift(source)) session_->SendDrop(source, sender);
+}
+
+void NetworkPlay::AnimationTick() { session_->AnimationTick(); }
+
+void NetworkPlay::AutoRollChanged(bool checked) {
+  autoRoll_ = checked;
+  RollIfAutomatic();
+}
+
+void NetworkPlay::RollIfAutomatic() {
+  if (autoRoll_ && MayRoll()) Roll();
+}
+
+void NetworkPlay::OnApplied() {
+  rollSent_ = false;
+  emit turnChanged();
+  RollIfAutomatic();
+}
+
+void NetworkPlay::OnEnded(const QString& reason) {
+  if (!active_) return;
+  const QString text = EndText(reason);
+  emit status(text);
+  emit finished(text);
+}
+
+}  // namespace brisko::ui

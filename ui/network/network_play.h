@@ -1,0 +1,115 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A network game in the main window: hosting (with a server inside the
+// program, or on a dedicated one) or joining, and what the window's controls
+// do meanwhile. The window's game follows the server; the player's roll and
+// drops go to the server as intentions, and only for the player's own seats
+// on their turn.
+#pragma once
+
+#include <QJsonArray>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "client_session.h"
+#include "game_server.h"
+#include "invitation.h"
+#include "move_route.h"
+#include "protocol.h"
+#include "square.h"
+
+namespace brisko {
+class Game;
+class Window;
+}  // namespace brisko
+
+namespace brisko::net {
+struct Credentials;
+}  // namespace brisko::net
+
+namespace brisko::ui {
+
+class SwitchRandom;
+
+class NetworkPlay : public QObject, public MoveRoute {
+  Q_OBJECT
+
+ public:
+  NetworkPlay(brisko::Game& game, brisko::Window& window, SwitchRandom& random, QObject* parent = nullptr);
+  ~NetworkPlay() override;
+
+  // Hosts a game on a server inside this program, listening on `port` of
+  // every address; friends reach it at `address`. Returns an error text, or
+  // an empty one.
+  // `limits` are the server's (tests speed up its die).
+  QString HostHere(quint16 port, const QString& address, const std::array<net::SeatRequest, kPlayers>& seats,
+                   const net::ServerLimits& limits = {});
+  // Opens the room on a dedicated server (its address as an invitation
+  // without a code: brisko-qorva://host:port).
+  QString HostOn(const QString& server, const std::array<net::SeatRequest, kPlayers>& seats);
+  QString Join(const QString& invitation, const QString& name);
+  void Start();
+  // Leaves the network game (the computer plays this player's seats on) and
+  // hands the window back to games at one computer.
+  void Stop();
+
+  // A network game is in the window: from the welcome until it is left.
+  bool Active() const { return active_; }
+  bool Hosting() const { return server_ != nullptr; }
+  // The line friends paste to join, once the room exists.
+  QString InvitationText() const;
+  const QJsonArray& Seats() const { return session_->seats(); }
+  const net::ClientSession& Session() const { return *session_; }
+  // The server inside this program while hosting, else null.
+  const net::GameServer* Server() const { return server_.get(); }
+  bool Started() const { return session_->InGame() || session_->Over(); }
+
+  // The window's controls.
+  bool MayRoll() const;
+  void Roll();
+  // MoveRoute: only this player's pieces, on their turn; drops go to the
+  // server.
+  bool Engaged() const override { return active_; }
+  bool MayLift(Square source) const override;
+  void Drop(Square sender, Square source) override;
+  void AnimationTick();
+  void AutoRollChanged(bool checked);
+
+ signals:
+  // Something the player should read in the window's status line.
+  void status(const QString& text);
+  // The seats in the room changed (who joined, who is connected).
+  void seatsChanged();
+  // The window's roll controls may have changed.
+  void turnChanged();
+  // The network game is over for this window; the text says how it ended.
+  void finished(const QString& text);
+
+ private:
+  void Connect();
+  QString Begin();
+  void OnApplied();
+  void OnEnded(const QString& reason);
+  void RollIfAutomatic();
+
+  brisko::Game& game_;
+  brisko::Window& window_;
+  SwitchRandom& random_;
+  std::unique_ptr<net::ClientSession> session_;
+  std::unique_ptr<net::GameServer> server_;
+  std::unique_ptr<net::Credentials> credentials_;
+  net::Invitation friends_;
+  bool active_ = false;
+  bool autoRoll_ = false;
+  bool rollSent_ = false;
+};
+
+// Why a network game ended, in words for the player.
+QString EndText(const QString& reason);
+
+}  // namespace brisko::ui
