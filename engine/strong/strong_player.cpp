@@ -50,11 +50,12 @@ Weights Weights::FromArray(const std::array<double, kCount>& a) {
   w.opponents = a[4];
   w.leader = a[5];
   w.depth = static_cast<int>(a[6]);
+  w.model = a[7] != 0;
   return w;
 }
 
 const Weights& TunedWeights() {
-  static const Weights weights{10, 4, 1.0, 6, 1.0, 0.0, 1};
+  static const Weights weights{10, 4, 1.0, 6, 1.0, 0.0, 3, true};
   return weights;
 }
 
@@ -103,9 +104,13 @@ double Value(const Position& position, int player, const Weights& w) {
 
 namespace {
 
+double Lookahead(const Position& position, int player, const Weights& w, int rolls);
+
 // The value for `player` after the colour on turn in `position` plays its
-// best move by the same valuation with every face of the die.
-double AfterNextRoll(const Position& position, int player, const Weights& w) {
+// best move by the same valuation with every face of the die, and `rolls` - 1
+// more rolls follow alike.
+double Lookahead(const Position& position, int player, const Weights& w, int rolls) {
+  if (rolls <= 0 || position.CheckWinner() != 0) return Value(position, player, w);
   double total = 0;
   Position rolling = position;
   rolling.HandOverDie();
@@ -115,21 +120,30 @@ double AfterNextRoll(const Position& position, int player, const Weights& w) {
     rolling.DieValue = face;
     const MoveList moves = rolling.LegalMoves();
     if (moves.empty()) {
-      total += Value(position, player, w);
+      Position passed = rolling;
+      passed.AwaitingRoll = true;
+      total += Lookahead(passed, player, w, rolls - 1);
+      continue;
+    }
+    // A seat of the scoring rule is known to play by it.
+    if (w.model && !rolling.IsHuman[mover] && !rolling.IsStrong[mover]) {
+      Position next = rolling;
+      next.Play(rolling.ScoredMove(moves));
+      total += Lookahead(next, player, w, rolls - 1);
       continue;
     }
     double bestForMover = -2 * kWin;
-    double forPlayer = 0;
+    Position chosen;
     for (const Move& move : moves) {
       Position next = rolling;
       next.Play(move);
       const double v = Value(next, mover, w);
       if (v > bestForMover) {
         bestForMover = v;
-        forPlayer = mover == player ? v : Value(next, player, w);
+        chosen = next;
       }
     }
-    total += forPlayer;
+    total += Lookahead(chosen, player, w, rolls - 1);
   }
   return total / 6;
 }
@@ -143,12 +157,7 @@ Move ChooseMove(const Position& position, const MoveList& moves, const Weights& 
   for (int n = 0; n < moves.count; ++n) {
     Position next = position;
     const int winner = next.Play(moves.moves[n]);
-    double v;
-    if (winner != 0 || w.depth < 2) {
-      v = Value(next, player, w);
-    } else {
-      v = AfterNextRoll(next, player, w);
-    }
+    const double v = winner != 0 ? Value(next, player, w) : Lookahead(next, player, w, w.depth - 1);
     if (n == 0 || v > bestValue) {
       best = n;
       bestValue = v;

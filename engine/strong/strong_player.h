@@ -23,9 +23,12 @@ struct Weights {
   double opponents = 0;   // the opponents' average worth against the colour's own
   double leader = 0;      // the best-placed opponent's worth, on top of the average
   int depth = 1;          // 1: the move's outcome; 2: also the next colour's roll
+  bool model = false;     // expect a seat of the scoring rule to play by it
 
-  static constexpr int kCount = 7;
-  std::array<double, kCount> AsArray() const { return {out, home, risk, riskExtra, opponents, leader, double(depth)}; }
+  static constexpr int kCount = 8;
+  std::array<double, kCount> AsArray() const {
+    return {out, home, risk, riskExtra, opponents, leader, double(depth), double(model)};
+  }
   static Weights FromArray(const std::array<double, kCount>& a);
 };
 
