@@ -93,13 +93,14 @@ GameRecord TableSimulation::PlayGame(const Seats& seats) {
     ++record.rolls;
     for (int face = 0; face < 4; ++face) random_.Next();
     position.DieValue = random_.Next() % 6;
-    if (!position.HasLegalMove()) {
+    // HasLegalMove holds exactly when the list has a move (it counts a
+    // waiting piece with a six even onto an own piece on the entry square,
+    // but then a piece on the path can always move), so the list decides.
+    const MoveList moves = position.LegalMoves();
+    if (moves.empty()) {
       position.AwaitingRoll = true;
       continue;
     }
-    const MoveList moves = position.LegalMoves();
-    // The design's rules leave the turn hanging here; no position reaches it.
-    if (moves.empty()) break;
     Move move;
     if (position.IsStrong[position.CurrentPlayer]) {
       move = weights_ ? strong::ChooseMove(position, moves, *weights_) : strong::ChooseMove(position, moves);

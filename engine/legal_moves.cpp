@@ -44,6 +44,23 @@ std::uint64_t Position::CellsHolding(const PathRow& cells, int own) {
   return mask;
 }
 
+std::uint64_t Position::OpposingCells(const PathRow& cells, int own) {
+  std::uint64_t mask = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi32(own);
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < kPathLength; i += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[i]));
+    const __m128i mineOrEmpty = _mm_or_si128(_mm_cmpeq_epi32(four, wanted), _mm_cmpeq_epi32(four, zero));
+    const int bits = _mm_movemask_ps(_mm_castsi128_ps(mineOrEmpty)) ^ 0xF;
+    mask |= static_cast<std::uint64_t>(bits) << i;
+  }
+#else
+  for (int i = 0; i < kPathLength; ++i) mask |= static_cast<std::uint64_t>(cells[i] != own && cells[i] != 0) << i;
+#endif
+  return mask;
+}
+
 std::uint64_t Position::MovableCells(const PathRow& cells, int own, int steps) {
   const std::uint64_t holding = CellsHolding(cells, own);
   const std::uint64_t withinPath = (std::uint64_t{1} << (kPathLength - steps)) - 1;

@@ -117,6 +117,8 @@ struct Position {
  protected:
   // Bit i set where cells[i] holds `own`.
   static std::uint64_t CellsHolding(const PathRow& cells, int own);
+  // Bit i set where cells[i] holds a piece of another colour than `own`.
+  static std::uint64_t OpposingCells(const PathRow& cells, int own);
   // The cells from which a piece of `own` may move `steps` cells without
   // passing cell 43 or landing on its own colour: the allowed path moves.
   static std::uint64_t MovableCells(const PathRow& cells, int own, int steps);

@@ -33,10 +33,11 @@ constexpr std::array<std::uint64_t, kPathLength> kThreatWindows = MakeThreatWind
 }  // namespace
 
 Move Position::ScoredMove(const MoveList& moves) const {
+  // A single move is the choice whatever it scores.
+  if (moves.count == 1) return moves.moves[0];
   const PathRow& cells = PathCells[CurrentPlayer];
   const int own = CurrentPlayer + 1;
-  const std::uint64_t opposing = ~CellsHolding(cells, own) & ~CellsHolding(cells, 0) &
-                                 ((std::uint64_t{1} << kPathLength) - 1);
+  const std::uint64_t opposing = OpposingCells(cells, own);
   int best = 0;
   int bestScore = 0;
   for (int n = 0; n < moves.count; ++n) {
@@ -64,12 +65,6 @@ int Position::ThreatsBehind(std::uint64_t opposing, int a) {
   return count;
 }
 
-int Position::CountThreats(const PathRow& cells, int a, int own) {
-  std::uint64_t opposing = 0;
-  for (int i = 0; i < kPathLength; ++i) {
-    opposing |= static_cast<std::uint64_t>(cells[i] != own && cells[i] != 0) << i;
-  }
-  return ThreatsBehind(opposing, a);
-}
+int Position::CountThreats(const PathRow& cells, int a, int own) { return ThreatsBehind(OpposingCells(cells, own), a); }
 
 }  // namespace brisko
