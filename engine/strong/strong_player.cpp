@@ -55,7 +55,9 @@ Weights Weights::FromArray(const std::array<double, kCount>& a) {
 }
 
 const Weights& TunedWeights() {
-  static const Weights weights{10, 4, 1.0, 6, 1.0, 0.0, 3, true};
+  // Chosen by bench/tune_strong.py (seed 11, 4,000 games a step), from the
+  // hand-set 10, 4, 1, 6, 1, 0: only riskExtra moved.
+  static const Weights weights{10, 4, 1.0, 2, 1.0, 0.0, 3, true};
   return weights;
 }
 

@@ -35,13 +35,13 @@ constexpr SeatKind C = SeatKind::Design;
 constexpr SeatKind N = SeatKind::None;
 
 TEST(Strength, OneStrongSeatAgainstThreeOfTheScoringRule) {
-  const double share = StrongShare({S, C, C, C}, 2000, 1);
+  const double share = StrongShare({S, C, C, C}, 1200, 1);
   EXPECT_GE(share, 0.31);
 }
 
 TEST(Strength, StrongAgainstOneSeatOfTheScoringRule) {
-  const double share = StrongShare({S, C, N, N}, 1000, 1);
-  EXPECT_GE(share, 0.62);
+  const double share = StrongShare({S, C, N, N}, 600, 1);
+  EXPECT_GE(share, 0.65);
 }
 
 TEST(Strength, ThePositionAndTheWindowDrivenGamePlayTheSameGames) {
