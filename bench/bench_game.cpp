@@ -3,13 +3,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 #include "game.h"
 #include "headless_window.h"
 #include "random_source.h"
 #include "simulation.h"
+#include "strong/strong_player.h"
 
 static void BM_FullComputerGame(benchmark::State& state) {
   brisko::Simulation simulation(42);
@@ -102,5 +106,79 @@ static void BM_DragOver(benchmark::State& state) {
       static_cast<double>(cases.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DragOver);
+
+namespace {
+
+// Positions where a strong seat must choose, taken from whole games of one
+// strong seat against three seats of the scoring rule, the line-up turned
+// round the colours game by game.
+std::vector<brisko::Position> StrongDecisions() {
+  std::vector<brisko::Position> positions;
+  brisko::FastRandom dice(2026);
+  for (int g = 0; g < 40; ++g) {
+    const brisko::Seats seats = brisko::Rotated(
+        {brisko::SeatKind::Strong, brisko::SeatKind::Design, brisko::SeatKind::Design, brisko::SeatKind::Design},
+        g % brisko::kPlayers);
+    brisko::Position position;
+    for (int c = 0; c < brisko::kPlayers; ++c) {
+      position.IsActive[c] = true;
+      position.IsStrong[c] = seats[c] == brisko::SeatKind::Strong;
+    }
+    position.SetUpBoard();
+    position.ResetTurn();
+    for (int roll = 0; roll < 100000; ++roll) {
+      position.HandOverDie();
+      position.AwaitingRoll = false;
+      position.DieValue = dice.Next() % 6;
+      const brisko::MoveList moves = position.LegalMoves();
+      if (moves.empty()) {
+        position.AwaitingRoll = true;
+        continue;
+      }
+      const bool strong = position.IsStrong[position.CurrentPlayer];
+      if (strong && moves.count > 1) positions.push_back(position);
+      const brisko::Move move = strong ? brisko::strong::ChooseMove(position, moves) : position.ScoredMove(moves);
+      if (position.Play(move) != 0) break;
+    }
+  }
+  return positions;
+}
+
+}  // namespace
+
+namespace {
+
+// The thread's own processor time: what a decision costs, without the time
+// other processes on a busy machine take from it.
+double ThreadMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
+}
+
+}  // namespace
+
+// One decision of the strong player, over positions from real games where it
+// had more than one move. The counters give the median and the slowest, in
+// the thread's processor time.
+static void BM_StrongDecision(benchmark::State& state) {
+  static const std::vector<brisko::Position> positions = StrongDecisions();
+  std::vector<double> micros;
+  micros.reserve(positions.size());
+  for (auto _ : state) {
+    micros.clear();
+    for (const brisko::Position& position : positions) {
+      const double start = ThreadMicros();
+      benchmark::DoNotOptimize(brisko::strong::ChooseMove(position, position.LegalMoves()));
+      micros.push_back(ThreadMicros() - start);
+    }
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["positions"] = static_cast<double>(positions.size());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_StrongDecision)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

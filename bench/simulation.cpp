@@ -8,21 +8,61 @@
 namespace brisko {
 
 namespace {
-// Far more ticks than any game needs; a bug that stalls a game ends it here
-// instead of hanging the run.
+// Far more ticks (five a roll) than any game needs; a bug that stalls a game
+// ends it here instead of hanging the run.
 constexpr long kTickBudget = 2'000'000;
-constexpr std::array<bool, kPlayers> kAllPlaying{true, true, true, true};
+constexpr long kRollBudget = kTickBudget / 5;
+
+std::array<bool, kPlayers> Playing(const Seats& seats) {
+  std::array<bool, kPlayers> playing{};
+  for (int c = 0; c < kPlayers; ++c) playing[c] = seats[c] != SeatKind::None;
+  return playing;
+}
+
+std::array<bool, kPlayers> Strong(const Seats& seats) {
+  std::array<bool, kPlayers> strong{};
+  for (int c = 0; c < kPlayers; ++c) strong[c] = seats[c] == SeatKind::Strong;
+  return strong;
+}
+
 }  // namespace
+
+std::optional<SeatKind> ParseSeatKind(std::string_view name) {
+  if (name == "cpu") return SeatKind::Design;
+  if (name == "strong") return SeatKind::Strong;
+  if (name == "-" || name == "none") return SeatKind::None;
+  return std::nullopt;
+}
+
+const char* SeatKindName(SeatKind kind) {
+  switch (kind) {
+    case SeatKind::Design:
+      return "cpu";
+    case SeatKind::Strong:
+      return "strong";
+    case SeatKind::None:
+      break;
+  }
+  return "-";
+}
+
+Seats Rotated(const Seats& seats, int turns) {
+  Seats rotated{};
+  for (int c = 0; c < kPlayers; ++c) rotated[(c + turns) % kPlayers] = seats[c];
+  return rotated;
+}
 
 Simulation::Simulation(std::uint64_t seed, bool checkEveryTick)
     : game_(window_, std::make_unique<FastRandom>(seed)), check_(checkEveryTick) {
   window_.Attach(&game_);
-  game_.IsActive = kAllPlaying;
   game_.IsHuman = {false, false, false, false};
   game_.PlayerNames = {"Red", "Blue", "Green", "Yellow"};
 }
 
-GameRecord Simulation::PlayGame() {
+GameRecord Simulation::PlayGame(const Seats& seats) {
+  const std::array<bool, kPlayers> playing = Playing(seats);
+  game_.IsActive = playing;
+  game_.IsStrong = Strong(seats);
   window_.rolls = window_.captures = 0;
   window_.won = false;
   game_.StartGame();
@@ -30,10 +70,60 @@ GameRecord Simulation::PlayGame() {
   while (window_.DieTimerEnabled() && !window_.won && ticks++ < kTickBudget) {
     game_.Timer1Timer();
     if (check_ && window_.fault.empty()) {
-      window_.fault = FindInvariantViolation(game_, window_, kAllPlaying);
+      window_.fault = FindInvariantViolation(game_, window_, playing);
     }
   }
   return {window_.won ? game_.CheckWinner() : 0, window_.rolls, window_.captures};
+}
+
+TableSimulation::TableSimulation(std::uint64_t seed, std::optional<strong::Weights> strongWeights)
+    : random_(seed), weights_(strongWeights) {}
+
+GameRecord TableSimulation::PlayGame(const Seats& seats) {
+  Position position;
+  position.IsActive = Playing(seats);
+  position.IsStrong = Strong(seats);
+  position.SetUpBoard();
+  position.ResetTurn();
+  GameRecord record;
+  while (record.rolls < kRollBudget) {
+    // A roll: the die goes on, shows four faces and settles on the fifth.
+    position.HandOverDie();
+    position.AwaitingRoll = false;
+    ++record.rolls;
+    for (int face = 0; face < 4; ++face) random_.Next();
+    position.DieValue = random_.Next() % 6;
+    // HasLegalMove holds exactly when the list has a move (it counts a
+    // waiting piece with a six even onto an own piece on the entry square,
+    // but then a piece on the path can always move), so the list decides.
+    const MoveList moves = position.LegalMoves();
+    if (moves.empty()) {
+      position.AwaitingRoll = true;
+      continue;
+    }
+    Move move;
+    if (position.IsStrong[position.CurrentPlayer]) {
+      move = weights_ ? strong::ChooseMove(position, moves, *weights_) : strong::ChooseMove(position, moves);
+      if (checkMoves_) {
+        const Position before = position;
+        Position after = position;
+        after.Play(move);
+        const bool accepted = position.PathDrop(move.destination, move.source) == PathDropVerdict::Destination &&
+                              position.SquareOwner(move.destination) != position.SquareOwner(move.source);
+        if (!accepted || after.PathCells == before.PathCells) ++refusedMoves_;
+      }
+    } else {
+      move = position.ScoredMove(moves);
+    }
+    if (position.SquareOwner(move.destination) != 0) ++record.captures;
+    const int winner = position.Play(move);
+    if (checkMoves_ && fault_.empty()) fault_ = FindTableViolation(position, position.IsActive);
+    if (winner != 0) {
+      record.winner = winner;
+      return record;
+    }
+  }
+  return record;
 }
 
 }  // namespace brisko

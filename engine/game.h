@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The game state and every rule of Brisko Qorva.
+// The game state and every rule of Brisko Qorva, driving a window.
 //
 // The main window owns one Game and implements Window for it; the rules drive
 // the window only through that interface, so they run the same behind the real
-// window, a test's fake and the headless simulator.
+// window, a test's fake and the headless simulator. The position itself, and
+// every rule that only reads or writes it, is the plain Position that Game
+// extends; Game adds what a window shows and when the die rolls.
 //
 // Fields carry the program's own names and are public on purpose: the new-game
 // and Options dialogs write the seat fields and switches directly, and tests
@@ -16,15 +18,14 @@
 #include <memory>
 #include <string>
 
+#include "position.h"
 #include "random_source.h"
 #include "square.h"
 #include "window.h"
 
 namespace brisko {
 
-using PathRow = std::array<int, kPathLength>;
-
-class Game {
+class Game : public Position {
  public:
   // Seeds the C library's generator from the clock.
   explicit Game(Window& window);
@@ -33,30 +34,11 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  // ---- Board and state ----------------------------------------------------
-  std::array<int, kPlayers * kYardSize> YardSlots{};
-  std::array<std::array<Square, kPathLength>, kPlayers> PathLists{};
-  std::array<PathRow, kPlayers> PathCells{};
-  std::array<std::array<Square, kYardSize>, kPlayers> YardLists{};
-  bool AwaitingRoll = true;
-  bool ExtraTurn = false;
-  int CurrentPlayer = 0;
-  std::array<bool, kPlayers> IsHuman{};
-  std::array<bool, kPlayers> IsActive{};
-  int DieValue = 0;
+  // ---- Seats and switches --------------------------------------------------
   std::array<std::string, kPlayers> PlayerNames{};
   int RollFrames = 0;
   bool MusicOn = false;
   bool SoundOn = true;
-
-  // ColourCode of the piece a square stands for: a yard square's colour, a
-  // path square's occupant, 0 otherwise.
-  int SquareOwner(Square square) const;
-  // Position of the square in a colour's path, or -1 (first occurrence, as a
-  // list search would give).
-  int PathIndex(int player, Square square) const { return pathIndex_[SquareId(square)][player]; }
-  // Yard slot of the square in a colour's yard list, or -1.
-  int YardIndex(int player, Square square) const;
 
   // ---- Moves ---------------------------------------------------------------
   bool Image1DragOver(Square sender, Square source);
@@ -72,8 +54,6 @@ class Game {
   bool DragDrop(Square sender, Square source);
 
   void MovePiece(Square source, Square destination);
-  bool HasLegalMove() const;
-  int CheckWinner() const;
   // The congratulation shown when the player of that name has won.
   static std::string WinText(const std::string& name);
 
@@ -81,7 +61,6 @@ class Game {
   void SpeedButton1Click();
   void Timer1Timer();
   void EndRoll();
-  int NextPlayer() const;
   void ShowTurn(int player);
   int RandomBelow(int n);
   void AutoRollClick();
@@ -89,27 +68,13 @@ class Game {
 
   // ---- Computer player -----------------------------------------------------
   void ComputerMove();
-  static int CountThreats(const PathRow& cells, int a, int own);
 
   // ---- New game ------------------------------------------------------------
   void StartGame();
 
-  bool AnyActive() const;
-
  private:
-  void BuildTables();
-  // Bit i set where cells[i] holds `own`.
-  static std::uint64_t CellsHolding(const PathRow& cells, int own);
-  // The cells from which a piece of `own` may move `steps` cells without
-  // passing cell 43 or landing on its own colour: the allowed path moves.
-  static std::uint64_t MovableCells(const PathRow& cells, int own, int steps);
-  // CountThreats over a set of opposing cells.
-  static int ThreatsBehind(std::uint64_t opposing, int a);
-
   Window& window_;
   std::unique_ptr<RandomSource> random_;
-  // pathIndex_[square][player]: the square's cell in that colour's path.
-  std::array<std::array<std::int8_t, kPlayers>, kSquareCount> pathIndex_{};
 };
 
 }  // namespace brisko

@@ -14,8 +14,7 @@ std::string At(Square square) { return " at " + SquareName(square); }
 
 }  // namespace
 
-std::string FindInvariantViolation(const Game& game, const HeadlessWindow& window,
-                                   const std::array<bool, kPlayers>& playing) {
+std::string FindTableViolation(const Position& game, const std::array<bool, kPlayers>& playing) {
   // Every track square holds the same value in all four rows.
   for (int n = 1; n <= kTrackLength; ++n) {
     const Square square = TrackSquare(n);
@@ -48,6 +47,12 @@ std::string FindInvariantViolation(const Game& game, const HeadlessWindow& windo
       return std::string(kColourNames[c]) + " has " + std::to_string(pieces[c]) + " pieces";
     }
   }
+  return {};
+}
+
+std::string FindInvariantViolation(const Game& game, const HeadlessWindow& window,
+                                   const std::array<bool, kPlayers>& playing) {
+  if (std::string fault = FindTableViolation(game, playing); !fault.empty()) return fault;
 
   // The window shows what the tables say, and a square can be picked up
   // exactly while it shows a piece.

@@ -16,6 +16,13 @@ namespace brisko {
 
 class Game;
 class HeadlessWindow;
+struct Position;
+
+// The tables alone: every track square alike in all rows, no foreign piece in
+// a home column or yard, four pieces for each playing colour and none for the
+// others. Returns an empty text when everything holds, else the first
+// violation.
+std::string FindTableViolation(const Position& position, const std::array<bool, kPlayers>& playing);
 
 // `playing` names the colours that took part when the game started (their
 // pieces must all be somewhere); the others must have no piece at all.

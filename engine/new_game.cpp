@@ -10,7 +10,6 @@ void Game::StartGame() {
     for (int c = 0; c < kPlayers; ++c) {
       window_.ShowSquarePicture(PathLists[c][k], Picture::Empty);
       window_.SetDragMode(PathLists[c][k], false);
-      PathCells[c][k] = 0;
     }
   }
 
@@ -20,21 +19,15 @@ void Game::StartGame() {
       window_.SetDragMode(square, IsActive[c]);
     }
     window_.SetSeatVisible(c, IsActive[c]);
-    if (IsActive[c]) CurrentPlayer = c;
   }
-
-  for (int c = 0; c < kPlayers; ++c) {
-    for (int s = 0; s < kYardSize; ++s) YardSlots[c * kYardSize + s] = IsActive[c] ? c + 1 : 0;
-  }
+  SetUpBoard();
 
   window_.SetRollButtonEnabled(true);
   window_.SetAutoRollEnabled(true);
   // Unchecking a checked box runs AutoRollClick, which may start a roll here.
   window_.SetAutoRollChecked(false);
 
-  DieValue = 0;
-  ExtraTurn = false;
-  AwaitingRoll = true;
+  ResetTurn();
 
   for (int c = 0; c < kPlayers; ++c) window_.SetLabelCaption(c + 1, PlayerNames[c]);
   for (int c = 0; c < kPlayers; ++c) window_.SetLabelCaption(c + 5, PlayerNames[c]);

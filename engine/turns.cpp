@@ -18,11 +18,7 @@ void Game::SpeedButton1Click() {
   if (!ExtraTurn && !AnyActive()) return;
 
   if (SoundOn) window_.PlaySound(Sound::Dice);
-  if (ExtraTurn) {
-    ExtraTurn = false;
-  } else {
-    CurrentPlayer = NextPlayer();
-  }
+  HandOverDie();
   window_.SetAppCursor(AppCursor::Busy);
   AwaitingRoll = false;
   window_.SetRollButtonEnabled(false);
@@ -55,17 +51,6 @@ void Game::EndRoll() {
   window_.SetDieTimerEnabled(false);
   window_.SetAppCursor(AppCursor::Hand);
   window_.SetRollButtonEnabled(true);
-}
-
-int Game::NextPlayer() const {
-  // Bounded to one round, so that a turn change with no active colour leaves
-  // the turn where it is instead of searching for ever.
-  int i = CurrentPlayer;
-  for (int step = 0; step < kPlayers; ++step) {
-    i = (i + 1) % kPlayers;
-    if (IsActive[i]) return i;
-  }
-  return CurrentPlayer;
 }
 
 void Game::ShowTurn(int player) {

@@ -18,10 +18,20 @@ std::int64_t MonotonicNs() {
       .count();
 }
 
+namespace {
+
+// One word, so that the lines split on blanks.
+const char* SeatName(const Game& game, int player) {
+  if (game.IsHuman[player]) return "Human";
+  return game.IsStrong[player] ? "Strong" : "CPU";
+}
+
+}  // namespace
+
 QString NewGameLine(const Game& game) {
   QString line = QStringLiteral("new-game");
   for (int p = 0; p < kPlayers; ++p) {
-    const char* seat = !game.IsActive[p] ? "-" : game.IsHuman[p] ? "Human" : "CPU";
+    const char* seat = !game.IsActive[p] ? "-" : SeatName(game, p);
     line += QStringLiteral(" %1=%2").arg(QLatin1String(kColourNames[p]), QLatin1String(seat));
   }
   return line;
@@ -54,7 +64,7 @@ QString WaitLine(const Game& game, bool autoRoll) {
   return QStringLiteral("wait for=%1 colour=%2 seat=%3 auto=%4")
       .arg(QLatin1String(forRoll ? "roll" : "move"))
       .arg(QLatin1String(known ? kColourNames[player] : "-"))
-      .arg(QLatin1String(!known ? "-" : game.IsHuman[player] ? "Human" : "CPU"))
+      .arg(QLatin1String(!known ? "-" : SeatName(game, player)))
       .arg(QLatin1String(autoRoll ? "on" : "off"));
 }
 

@@ -37,7 +37,8 @@ namespace brisko::ui {
 
 std::int64_t MonotonicNs();
 
-// "new-game Red=Human Blue=CPU Green=- Yellow=-": each colour's seat, or "-"
+// "new-game Red=Human Blue=CPU Green=Strong Yellow=-": each colour's seat
+// (Human, CPU, or Strong for the strong computer player), or "-"
 // for a colour that does not play.
 QString NewGameLine(const Game& game);
 

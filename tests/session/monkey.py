@@ -152,7 +152,7 @@ class Watcher:
             self.last_wait = (kind, colour, seat)
             if self.game_over or colour == "-":
                 self.owed = None
-            elif seat == "CPU":
+            elif seat in ("CPU", "Strong"):
                 self.owe(f"the computer's {kind} for {colour}")
             elif kind == "roll" and self.auto:
                 self.owe(f"the automatic roll for {colour}")

@@ -114,6 +114,9 @@ class GameLogTest : public QObject {
     game.IsActive = {true, false, true, true};
     game.IsHuman = {false, true, true, false};
     QCOMPARE(NewGameLine(game), QString("new-game Red=CPU Blue=- Green=Human Yellow=CPU"));
+    // The strong player's seats, in one word; a person's seat stays Human.
+    game.IsStrong = {false, true, true, true};
+    QCOMPARE(NewGameLine(game), QString("new-game Red=CPU Blue=- Green=Human Yellow=Strong"));
   }
 
   // The game at rest: whose step it is, by the same choice the roll request

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,8 @@ constexpr SeatRow kRows[4] = {
 };
 
 constexpr int kHumanItem = 0;
+// After the two seats every game has known: the computer that searches ahead.
+constexpr int kStrongItem = 2;
 
 }  // namespace
 
@@ -102,6 +105,7 @@ void TGameChoose::FormCreate() {
   for (int r = 0; r < 4; ++r) {
     ComboBoxes[r]->addItem(QStringLiteral("Human"));
     ComboBoxes[r]->addItem(QStringLiteral("CPU"));
+    ComboBoxes[r]->addItem(QCoreApplication::translate("TGameChoose", "Strong CPU"));
     ComboBoxes[r]->setCurrentIndex(r == 0 ? kHumanItem : 1);
   }
 }
@@ -119,7 +123,10 @@ void TGameChoose::Button1Click() {
     return;
   }
 
-  for (int i = 0; i < 4; ++i) game.IsHuman[i] = ComboBoxes[i]->currentIndex() == kHumanItem;
+  for (int i = 0; i < 4; ++i) {
+    game.IsHuman[i] = ComboBoxes[i]->currentIndex() == kHumanItem;
+    game.IsStrong[i] = ComboBoxes[i]->currentIndex() == kStrongItem;
+  }
   Accepted = true;
   if (game.MusicOn) host_.PlayMusic();
   host_.StartGame();

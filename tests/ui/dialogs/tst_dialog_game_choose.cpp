@@ -152,14 +152,15 @@ class GameChooseTest : public QObject {
     for (int r = 0; r < 4; ++r) QCOMPARE(Seat(dialog, r)->isChecked(), expected[r]);
   }
 
-  void seatBoxesOfferHumanThenCpuAndCannotBeTypedIn() {
+  void seatBoxesOfferHumanThenCpuThenTheStrongCpuAndCannotBeTypedIn() {
     FakeDialogHost host;
     TGameChoose dialog(host);
     for (int r = 0; r < 4; ++r) {
       QComboBox* combo = SeatType(dialog, r);
-      QCOMPARE(combo->count(), 2);
+      QCOMPARE(combo->count(), 3);
       QCOMPARE(combo->itemText(0), QStringLiteral("Human"));
       QCOMPARE(combo->itemText(1), QStringLiteral("CPU"));
+      QCOMPARE(combo->itemText(2), QStringLiteral("Strong CPU"));
       QVERIFY(!combo->isEditable());
     }
   }
@@ -376,16 +377,21 @@ class GameChooseTest : public QObject {
   void seatIsAPersonsExactlyWhenHumanIsSelected_data() {
     QTest::addColumn<QList<int>>("selected");  // -1: no item selected
     QTest::addColumn<QList<bool>>("human");
-    QTest::newRow("defaults") << QList<int>{0, 1, 1, 1} << QList<bool>{true, false, false, false};
-    QTest::newRow("all Human") << QList<int>{0, 0, 0, 0} << QList<bool>{true, true, true, true};
-    QTest::newRow("all CPU") << QList<int>{1, 1, 1, 1} << QList<bool>{false, false, false, false};
+    QTest::addColumn<QList<bool>>("strong");
+    const QList<bool> none{false, false, false, false};
+    QTest::newRow("defaults") << QList<int>{0, 1, 1, 1} << QList<bool>{true, false, false, false} << none;
+    QTest::newRow("all Human") << QList<int>{0, 0, 0, 0} << QList<bool>{true, true, true, true} << none;
+    QTest::newRow("all CPU") << QList<int>{1, 1, 1, 1} << none << none;
     QTest::newRow("no item selected")
-        << QList<int>{-1, 0, -1, 0} << QList<bool>{false, true, false, true};
+        << QList<int>{-1, 0, -1, 0} << QList<bool>{false, true, false, true} << none;
+    QTest::newRow("strong CPUs among the others")
+        << QList<int>{2, 0, 1, 2} << QList<bool>{false, true, false, false} << QList<bool>{true, false, false, true};
   }
 
   void seatIsAPersonsExactlyWhenHumanIsSelected() {
     QFETCH(QList<int>, selected);
     QFETCH(QList<bool>, human);
+    QFETCH(QList<bool>, strong);
     FakeDialogHost host;
     TGameChoose dialog(host);
 
@@ -397,7 +403,10 @@ class GameChooseTest : public QObject {
       Click(dialog, "Button1");
     });
 
-    for (int r = 0; r < 4; ++r) QCOMPARE(host.game.IsHuman[r], bool(human[r]));
+    for (int r = 0; r < 4; ++r) {
+      QCOMPARE(host.game.IsHuman[r], bool(human[r]));
+      QCOMPARE(host.game.IsStrong[r], bool(strong[r]));
+    }
   }
 
   void namesAreStoredExactlyAsTyped_data() {

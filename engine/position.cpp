@@ -1,0 +1,108 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "position.h"
+
+namespace brisko {
+
+namespace {
+
+constexpr int kEntryOffset[kPlayers] = {0, 20, 10, 30};
+
+constexpr Position::PathTable MakePathLists() {
+  Position::PathTable lists{};
+  for (int c = 0; c < kPlayers; ++c) {
+    for (int i = 0; i < kPathLength; ++i) {
+      lists[c][i] = i < kTrackLength ? TrackSquare(1 + (kEntryOffset[c] + i) % kTrackLength)
+                                     : HomeSquare(c, i - kTrackLength);
+    }
+  }
+  return lists;
+}
+
+constexpr Position::YardTable MakeYardLists() {
+  Position::YardTable lists{};
+  for (int c = 0; c < kPlayers; ++c) {
+    for (int k = 0; k < kYardSize; ++k) lists[c][k] = YardSquare(c, k);
+  }
+  return lists;
+}
+
+constexpr Position::PathTable kPathLists = MakePathLists();
+
+// Answers what a search of the lists would: the first occurrence, or -1.
+constexpr std::array<std::array<std::int8_t, kPlayers>, kSquareCount> MakePathIndex() {
+  std::array<std::array<std::int8_t, kPlayers>, kSquareCount> index{};
+  for (auto& row : index) row.fill(-1);
+  for (int c = 0; c < kPlayers; ++c) {
+    for (int i = kPathLength - 1; i >= 0; --i) index[SquareId(kPathLists[c][i])][c] = static_cast<std::int8_t>(i);
+  }
+  return index;
+}
+
+}  // namespace
+
+const Position::PathTable Position::PathLists = kPathLists;
+const Position::YardTable Position::YardLists = MakeYardLists();
+const std::array<std::array<std::int8_t, kPlayers>, kSquareCount> Position::kPathIndex = MakePathIndex();
+
+int Position::YardIndex(int player, Square square) {
+  if (!IsYardSquare(square)) return -1;
+  const int k = SquareId(square) - SquareId(YardSquare(0, 0));
+  return k / kYardSize == player ? k % kYardSize : -1;
+}
+
+int Position::SquareOwner(Square square) const {
+  if (IsYardSquare(square)) {
+    return (SquareId(square) - SquareId(YardSquare(0, 0))) / kYardSize + 1;
+  }
+  for (int c = 0; c < kPlayers; ++c) {
+    const int i = PathIndex(c, square);
+    if (i >= 0) return PathCells[c][i];
+  }
+  return 0;
+}
+
+bool Position::AnyActive() const {
+  for (bool active : IsActive) {
+    if (active) return true;
+  }
+  return false;
+}
+
+int Position::NextPlayer() const {
+  // Bounded to one round, so that a turn change with no active colour leaves
+  // the turn where it is instead of searching for ever.
+  int i = CurrentPlayer;
+  for (int step = 0; step < kPlayers; ++step) {
+    i = (i + 1) % kPlayers;
+    if (IsActive[i]) return i;
+  }
+  return CurrentPlayer;
+}
+
+void Position::HandOverDie() {
+  if (ExtraTurn) {
+    ExtraTurn = false;
+  } else {
+    CurrentPlayer = NextPlayer();
+  }
+}
+
+void Position::SetUpBoard() {
+  for (PathRow& row : PathCells) row.fill(0);
+  for (int c = 0; c < kPlayers; ++c) {
+    if (IsActive[c]) CurrentPlayer = c;
+  }
+  for (int c = 0; c < kPlayers; ++c) {
+    for (int s = 0; s < kYardSize; ++s) YardSlots[c * kYardSize + s] = IsActive[c] ? c + 1 : 0;
+  }
+}
+
+void Position::ResetTurn() {
+  DieValue = 0;
+  ExtraTurn = false;
+  AwaitingRoll = true;
+}
+
+}  // namespace brisko

@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The strong computer player: it plays each legal move on a copy of the
+// position and values what follows, weighing how far every colour has come
+// against the chance that each piece is hit before its colour rolls again.
+// It has no rule of its own: moves come from Position::LegalMoves and are
+// played by Position::Play.
+#pragma once
+
+#include <array>
+
+#include "position.h"
+
+namespace brisko::strong {
+
+// The weights of the valuation; TunedWeights() holds those the game uses.
+struct Weights {
+  double out = 0;         // a piece out of its yard, beyond the cells it has come
+  double home = 0;        // a piece in its home column, where nothing can hit it
+  double risk = 0;        // the share of a piece's worth lost by its chance of a hit
+  double riskExtra = 0;   // what a hit costs beyond the piece's worth
+  double opponents = 0;   // the opponents' average worth against the colour's own
+  double leader = 0;      // the best-placed opponent's worth, on top of the average
+  int depth = 1;          // 1: the move's outcome; 2: also the next colour's roll
+  bool model = false;     // expect a seat of the scoring rule to play by it
+
+  static constexpr int kCount = 8;
+  std::array<double, kCount> AsArray() const {
+    return {out, home, risk, riskExtra, opponents, leader, double(depth), double(model)};
+  }
+  static Weights FromArray(const std::array<double, kCount>& a);
+};
+
+const Weights& TunedWeights();
+
+// The move the strong player makes for the colour on turn among `moves`,
+// which must not be empty.
+Move ChooseMove(const Position& position, const MoveList& moves);
+Move ChooseMove(const Position& position, const MoveList& moves, const Weights& weights);
+
+// The worth of the position for `player`, from its own and its opponents'
+// pieces (higher is better for that colour).
+double Value(const Position& position, int player, const Weights& weights);
+
+}  // namespace brisko::strong
