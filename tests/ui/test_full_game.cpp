@@ -60,28 +60,6 @@ class FullGameTest : public QObject {
     QVERIFY(drags >= 4);
   }
 
- private:
-  static QPoint CentreOfSquare(TForm1& form, Square square) {
-    return Control(form, SquareName(square).c_str())->geometry().center();
-  }
-
-  // A drop the rules take for the colour on turn, found the way a player
-  // would: by trying the squares.
-  static std::pair<Square, Square> LegalMove(TForm1& form) {
-    Game& game = form.GameState();
-    const int own = game.CurrentPlayer + 1;
-    for (int s = 1; s <= 72; ++s) {
-      const auto source = static_cast<Square>(s);
-      if (!form.Squares().IsDraggable(source) || game.SquareOwner(source) != own) continue;
-      for (int t = 1; t <= 56; ++t) {
-        const auto target = static_cast<Square>(t);
-        if (target != source && game.DragOver(target, source) && game.SquareOwner(target) != own) {
-          return {source, target};
-        }
-      }
-    }
-    return {Square::None, Square::None};
-  }
 };
 
 int main(int argc, char** argv) { return RunWindowTest<FullGameTest>(argc, argv); }

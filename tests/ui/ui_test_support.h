@@ -14,6 +14,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "app_font.h"
 #include "brisko_application.h"
@@ -112,6 +113,29 @@ inline void Rolled(TForm1& form, int player, int dieValue) {
 // The centre of a control, in client coordinates.
 inline QPoint CentreOf(TForm1& form, const char* name) {
   return Control(form, name)->geometry().center();
+}
+
+// The centre of a square's control, in client coordinates.
+inline QPoint CentreOfSquare(TForm1& form, Square square) {
+  return Control(form, SquareName(square).c_str())->geometry().center();
+}
+
+// A drop the rules take for the colour on turn, found the way a player
+// would: by trying the squares.
+inline std::pair<Square, Square> LegalMove(TForm1& form) {
+  Game& game = form.GameState();
+  const int own = game.CurrentPlayer + 1;
+  for (int s = 1; s <= 72; ++s) {
+    const auto source = static_cast<Square>(s);
+    if (!form.Squares().IsDraggable(source) || game.SquareOwner(source) != own) continue;
+    for (int t = 1; t <= 56; ++t) {
+      const auto target = static_cast<Square>(t);
+      if (target != source && game.DragOver(target, source) && game.SquareOwner(target) != own) {
+        return {source, target};
+      }
+    }
+  }
+  return {Square::None, Square::None};
 }
 
 // Mouse events go to the top-level window, as the window system sends them,
