@@ -39,7 +39,7 @@
 #include "hand_over.h"
 #include "headless_window.h"
 #include "invariants.h"
-#include "position.h"
+#include "wire_position.h"
 #include "protocol.h"
 #include "room.h"
 
@@ -286,7 +286,7 @@ class Driver {
 
   template <typename Call>
   void Step(const std::string& what, ConnectionId sender, Call call) {
-    const net::Position before = net::Capture(room_.game());
+    const net::WirePosition before = net::Capture(room_.game());
     output_.step.clear();
     call();
     const bool refused = output_.Any("refused");

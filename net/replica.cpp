@@ -8,7 +8,7 @@
 #include "fair_dice.h"
 #include "game.h"
 #include "hand_over.h"
-#include "position.h"
+#include "wire_position.h"
 #include "protocol.h"
 
 namespace brisko::net {
@@ -70,7 +70,7 @@ bool Replica::ApplyWelcome(const QJsonObject& welcome) {
   seq_ = static_cast<quint64>(welcome.value(QLatin1String("seq")).toDouble(0));
   if (welcome.value(QLatin1String("phase")).toString() == QLatin1String("lobby")) return true;
 
-  const auto position = Position::FromJson(welcome.value(QLatin1String("position")).toObject());
+  const auto position = WirePosition::FromJson(welcome.value(QLatin1String("position")).toObject());
   const auto nonces = ReadHashes(welcome.value(QLatin1String("nonces")));
   const QJsonArray names = welcome.value(QLatin1String("names")).toArray();
   if (!position || !nonces || names.size() != kPlayers) return Fail(QStringLiteral("the welcome's game is malformed"));
@@ -106,7 +106,7 @@ bool Replica::ApplyEvent(const QJsonObject& event) {
 
   const QJsonObject input = event.value(QLatin1String("input")).toObject();
   const QJsonArray news = event.value(QLatin1String("news")).toArray();
-  const auto expected = Position::FromJson(event.value(QLatin1String("position")).toObject());
+  const auto expected = WirePosition::FromJson(event.value(QLatin1String("position")).toObject());
   if (!expected) {
     return Fail(QStringLiteral("event %1 has no valid position: %2")
                     .arg(seq)
@@ -173,7 +173,7 @@ bool Replica::ApplyEvent(const QJsonObject& event) {
   }
   // The animation frame shown is the window's own business; everything
   // else must be the server's.
-  Position mine = Capture(game_);
+  WirePosition mine = Capture(game_);
   mine.rollFrames = expected->rollFrames;
   if (mine != *expected) {
     return Fail(QStringLiteral("after event %1 (%2) this game differs from the server's").arg(seq).arg(kind));

@@ -514,12 +514,12 @@ void Room::SetComputer(int player, bool computer, qint64 now) {
 template <typename Step>
 void Room::Apply(const QJsonObject& input, qint64 now, Step step) {
   news_ = QJsonArray();
-  const Position before = Capture(*game_);
+  const WirePosition before = Capture(*game_);
   step();
 
   // What the step did to the board: at most one move, and with it at most
   // one piece sent home.
-  const Position after = Capture(*game_);
+  const WirePosition after = Capture(*game_);
   Square from = Square::None, to = Square::None, home = Square::None;
   int mover = 0, hit = 0;
   for (int i = 0; i < kBoardSquares; ++i) {

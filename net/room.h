@@ -30,7 +30,7 @@
 #include "fair_dice.h"
 #include "game.h"
 #include "headless_window.h"
-#include "position.h"
+#include "wire_position.h"
 #include "protocol.h"
 
 namespace brisko::net {

@@ -26,7 +26,7 @@
 
 #include "bot_player.h"
 #include "game.h"
-#include "position.h"
+#include "wire_position.h"
 #include "replica.h"
 
 using namespace brisko;
@@ -153,7 +153,7 @@ int main(int argc, char* argv[]) {
   const int code = app.exec();
   if (code != 0) return Fail(failure);
 
-  const Position final = Capture(host.game());
+  const WirePosition final = Capture(host.game());
   if (host.game().CheckWinner() <= 0) return Fail(QStringLiteral("the game ended without a winner"));
   for (int i = 0; i < static_cast<int>(bots.size()); ++i) {
     const BotPlayer& bot = *bots[i];

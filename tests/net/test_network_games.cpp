@@ -15,7 +15,7 @@
 #include "bot_player.h"
 #include "game.h"
 #include "game_server.h"
-#include "position.h"
+#include "wire_position.h"
 #include "replica.h"
 #include "self_signed.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game.h"
-#include "position.h"
+#include "wire_position.h"
 #include "room.h"
 
 using namespace brisko;
@@ -167,7 +167,7 @@ class RoomTest : public QObject {
     QFETCH(int, to);
     QFETCH(QString, reason);
     OpenAndRollASix();
-    const Position before = Capture(room_->game());
+    const WirePosition before = Capture(room_->game());
     const int sentBefore = out_.Count();
     Intention intention = type == static_cast<int>(Intention::Type::Nonce)
                               ? Nonce('\x33')
@@ -199,7 +199,7 @@ class RoomTest : public QObject {
     QCOMPARE(moved.value("what").toString(), QStringLiteral("moved"));
     QCOMPARE(moved.value("from").toString(), QStringLiteral("Red3"));
     QCOMPARE(moved.value("to").toString(), QStringLiteral("Image1"));
-    QCOMPARE(Position::FromJson(event.value("position").toObject()), Capture(room_->game()));
+    QCOMPARE(WirePosition::FromJson(event.value("position").toObject()), Capture(room_->game()));
   }
 
   void aDropOntoTheOwnPieceIsRefusedAsNoChange() {
@@ -209,7 +209,7 @@ class RoomTest : public QObject {
     room_->Handle(kHost, Make(Intention::Type::Roll), now_);
     Settle();
     QCOMPARE(room_->game().DieValue, 5);
-    const Position before = Capture(room_->game());
+    const WirePosition before = Capture(room_->game());
     room_->Handle(kHost, Drop(YardSquare(0, 1), TrackSquare(1)), now_);
     QCOMPARE(Last(kHost).value("reason").toString(), QStringLiteral("no-change"));
     QCOMPARE(Capture(room_->game()), before);
@@ -228,7 +228,7 @@ class RoomTest : public QObject {
     Settle();
     QCOMPARE(room_->game().DieValue, 5);
     QCOMPARE(room_->game().SquareOwner(TrackSquare(1)), 0);
-    const Position before = Capture(room_->game());
+    const WirePosition before = Capture(room_->game());
     room_->Handle(kHost, Drop(YardSquare(0, 0), TrackSquare(1)), now_);
     QCOMPARE(Last(kHost).value("reason").toString(), QStringLiteral("illegal-move"));
     QCOMPARE(Capture(room_->game()), before);
@@ -238,7 +238,7 @@ class RoomTest : public QObject {
     OpenAndRollASix();
     room_->Handle(kHost, Drop(YardSquare(0, 0), TrackSquare(1)), now_);
     room_->Handle(kHost, Make(Intention::Type::Roll), now_);
-    const Position before = Capture(room_->game());
+    const WirePosition before = Capture(room_->game());
     room_->Handle(kHost, Drop(TrackSquare(1), TrackSquare(7)), now_);
     QCOMPARE(Last(kHost).value("reason").toString(), QStringLiteral("rolling"));
     room_->Handle(kHost, Make(Intention::Type::Roll), now_);
@@ -331,7 +331,7 @@ class RoomTest : public QObject {
     const QJsonObject welcome = out_.sent[6].front();
     QCOMPARE(welcome.value("type").toString(), QStringLiteral("welcome"));
     QCOMPARE(welcome.value("colours").toArray().first().toString(), QStringLiteral("Blue"));
-    QCOMPARE(Position::FromJson(welcome.value("position").toObject()), Capture(room_->game()));
+    QCOMPARE(WirePosition::FromJson(welcome.value("position").toObject()), Capture(room_->game()));
     QVERIFY(room_->game().IsHuman[1]);
   }
 

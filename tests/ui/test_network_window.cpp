@@ -16,7 +16,7 @@
 #include "bot_player.h"
 #include "hand_over.h"
 #include "network/network_play.h"
-#include "position.h"
+#include "wire_position.h"
 #include "replica.h"
 #include "ui_test_support.h"
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "position.h"
+#include "wire_position.h"
 
 #include <QJsonArray>
 
@@ -39,7 +39,7 @@ std::optional<int> ReadInt(const QJsonObject& json, const char* key, int low, in
 
 }  // namespace
 
-QJsonObject Position::ToJson() const {
+QJsonObject WirePosition::ToJson() const {
   QByteArray digits(kBoardSquares, '0');
   for (int i = 0; i < kBoardSquares; ++i) digits[i] = static_cast<char>('0' + board[i]);
   return QJsonObject{
@@ -54,8 +54,8 @@ QJsonObject Position::ToJson() const {
   };
 }
 
-std::optional<Position> Position::FromJson(const QJsonObject& json) {
-  Position p;
+std::optional<WirePosition> WirePosition::FromJson(const QJsonObject& json) {
+  WirePosition p;
   const QJsonValue board = json.value(QLatin1String("board"));
   if (!board.isString() || board.toString().size() != kBoardSquares) return std::nullopt;
   const QString digits = board.toString();
@@ -99,8 +99,8 @@ std::optional<Position> Position::FromJson(const QJsonObject& json) {
   return p;
 }
 
-Position Capture(const Game& game) {
-  Position p;
+WirePosition Capture(const Game& game) {
+  WirePosition p;
   for (int i = 0; i < kBoardSquares; ++i) {
     const auto square = static_cast<Square>(i + 1);
     // A yard square stands for its colour whether or not a piece waits on
@@ -119,7 +119,7 @@ Position Capture(const Game& game) {
   return p;
 }
 
-void Restore(Game& game, Window& window, const Position& position) {
+void Restore(Game& game, Window& window, const WirePosition& position) {
   for (int c = 0; c < kPlayers; ++c) {
     for (int k = 0; k < kPathLength; ++k) game.PathCells[c][k] = 0;
   }

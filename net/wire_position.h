@@ -25,7 +25,7 @@ namespace brisko::net {
 // 16 yard squares.
 inline constexpr int kBoardSquares = 72;
 
-struct Position {
+struct WirePosition {
   std::array<std::uint8_t, kBoardSquares> board{};  // 0 empty, 1..4 the colour standing there
   int current = 0;
   int dieValue = 0;
@@ -35,19 +35,19 @@ struct Position {
   std::array<bool, kPlayers> active{};
   std::array<bool, kPlayers> human{};
 
-  bool operator==(const Position&) const = default;
+  bool operator==(const WirePosition&) const = default;
 
   QJsonObject ToJson() const;
   // Nothing unless every field is present, of its type and in its range, and
   // the board is one that play can reach (at most four pieces of a colour,
   // and none of a colour that does not play).
-  static std::optional<Position> FromJson(const QJsonObject& json);
+  static std::optional<WirePosition> FromJson(const QJsonObject& json);
 };
 
-Position Capture(const Game& game);
+WirePosition Capture(const Game& game);
 
 // Puts a position into a game and onto its window's squares: a client that
 // rejoins takes the server's board this way, then follows its events.
-void Restore(Game& game, Window& window, const Position& position);
+void Restore(Game& game, Window& window, const WirePosition& position);
 
 }  // namespace brisko::net
