@@ -39,10 +39,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(form_->cursor().shape(), Qt::PointingHandCursor);
   }
 
-  void menuHoldsFiveCommandsInOrder() {
+  // The five commands of a game at one computer, then network play's one.
+  void menuHoldsFiveCommandsInOrderThenNetwork() {
     const QList<QAction*> actions = form_->menuBar()->actions();
     const QStringList expected = {"NewGame1:&New Game", "Option1:&Option", "Help1:&Help", "About1:&About",
-                                  "Exit1:E&xit"};
+                                  "Exit1:E&xit", "Network1:Net&work"};
     QStringList actual;
     for (QAction* action : actions) {
       QVERIFY2(action->menu() == nullptr, "menu items have no sub-menus");

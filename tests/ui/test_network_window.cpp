@@ -103,6 +103,7 @@ class NetworkWindowTest : public QObject {
     QVERIFY(game.CheckWinner() > 0);
     QVERIFY2(network.Session().replica().error().isEmpty(), qPrintable(network.Session().replica().error()));
     QCOMPARE(net::Capture(game), net::Capture(room->game()));
+    QTRY_VERIFY(friendOnAnotherComputer.finished());
     QCOMPARE(net::Capture(friendOnAnotherComputer.game()), net::Capture(room->game()));
     QVERIFY(friendOnAnotherComputer.verdict().verified);
     QVERIFY(clicks > 5);
