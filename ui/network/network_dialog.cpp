@@ -89,6 +89,8 @@ NetworkDialog::NetworkDialog(NetworkPlay& play, QWidget* parent) : QDialog(paren
   auto* invitationRow = new QHBoxLayout;
   invitation_ = new QLineEdit(hostPage);
   invitation_->setReadOnly(true);
+  // Wide enough to show a whole invitation with its fingerprint's start.
+  invitation_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 56);
   copy_ = new QPushButton(tr("&Copy"), hostPage);
   copy_->setAccessibleName(tr("Copy the invitation"));
   invitationRow->addWidget(invitation_);

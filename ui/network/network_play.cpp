@@ -50,7 +50,13 @@ NetworkPlay::NetworkPlay(brisko::Game& game, brisko::Window& window, SwitchRando
 void NetworkPlay::Connect() {
   session_ = std::make_unique<net::ClientSession>(game_, window_, random_.replay());
   connect(session_.get(), &net::ClientSession::welcomed, this, [this] {
-    emit status(session_->InGame() ? tr("Connected again.") : tr("Waiting for the host to start the game."));
+    if (session_->InGame()) {
+      emit status(tr("Connected."));
+    } else if (session_->IsHost()) {
+      emit status(tr("The game is open: send the invitation to your friends, then press Start."));
+    } else {
+      emit status(tr("Waiting for the host to start the game."));
+    }
     OnApplied();
   });
   connect(session_.get(), &net::ClientSession::seatsChanged, this, &NetworkPlay::seatsChanged);
