@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <openssl/crypto.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -641,6 +642,9 @@ int main(int argc, char* argv[]) {
     auto* worker = new Worker(options, share, static_cast<double>(options.rampPerSecond) * share / options.rooms);
     auto* thread = new QThread;
     worker->moveToThread(thread);
+    // OpenSSL keeps a random generator per thread (the players' nonces come
+    // from it); a thread it does not own must hand it back when it ends.
+    QObject::connect(thread, &QThread::finished, [] { OPENSSL_thread_stop(); });
     thread->start();
     QMetaObject::invokeMethod(worker, [worker] { worker->Begin(); }, Qt::QueuedConnection);
     threads.push_back(thread);
