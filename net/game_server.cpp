@@ -4,6 +4,7 @@
 #include "game_server.h"
 
 #include <QJsonObject>
+#include <QStringList>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -22,14 +23,14 @@ struct GameServer::Connection {
   Bucket messages;
   int strikes = 0;
   qint64 lastHeard = 0;
-  qint64 unsent = 0;
   QString room;  // code of the room it is in, empty before create or join
   bool closing = false;
 };
 
 struct GameServer::RoomEntry {
   std::unique_ptr<Room> room;
-  QTimer* timer = nullptr;
+  QString code;
+  qint64 wake = -1;  // its key in wakes_, or -1 when it waits for nothing
   quint64 number = 0;
   QString creator;  // the address that opened it
 };
@@ -62,9 +63,16 @@ GameServer::GameServer(ServerLimits limits, QObject* parent)
   sweep_ = new QTimer(this);
   sweep_->setInterval(static_cast<int>(std::min<qint64>(limits_.pingIntervalMs, 5'000)));
   connect(sweep_, &QTimer::timeout, this, &GameServer::Sweep);
+  // One timer for every room: Qt keeps its timers in a sorted list, and a
+  // timer per room made every restart of a rolling die walk thousands of them.
+  wakeTimer_ = new QTimer(this);
+  wakeTimer_->setSingleShot(true);
+  wakeTimer_->setTimerType(Qt::PreciseTimer);
+  connect(wakeTimer_, &QTimer::timeout, this, &GameServer::WakeRooms);
 }
 
 GameServer::~GameServer() {
+  wakes_.clear();
   for (RoomEntry* entry : std::as_const(rooms_)) delete entry;
   rooms_.clear();
   for (Connection* c : std::as_const(connections_)) {
@@ -150,9 +158,6 @@ void GameServer::OnNewConnection() {
     });
     connect(socket, &QWebSocket::pong, this, [this, id](quint64, const QByteArray&) {
       if (Connection* c = connections_.value(id)) c->lastHeard = Now();
-    });
-    connect(socket, &QWebSocket::bytesWritten, this, [this, id](qint64 bytes) {
-      if (Connection* c = connections_.value(id)) c->unsent = std::max<qint64>(0, c->unsent - bytes);
     });
     connect(socket, &QWebSocket::disconnected, this, [this, id] { Drop(id, "disconnected", false); });
   }
@@ -249,10 +254,7 @@ void GameServer::Create(Connection& c, const Intention& intention) {
   entry->number = nextRoomNumber_++;
   entry->creator = c.address;
   ++roomsPerAddress_[c.address];
-  entry->timer = new QTimer(this);
-  entry->timer->setSingleShot(true);
-  entry->timer->setTimerType(Qt::PreciseTimer);
-  connect(entry->timer, &QTimer::timeout, this, [this, code] { AdvanceRoom(code); });
+  entry->code = code;
   rooms_.insert(code, entry);
   c.room = code;
   Log(QStringLiteral("room %1 created by connection %2 (%3 colours)").arg(entry->number).arg(c.id).arg(playing));
@@ -322,12 +324,16 @@ void GameServer::Join(Connection& c, const Intention& intention) {
 void GameServer::Send(quint64 id, const QByteArray& message) {
   Connection* c = connections_.value(id);
   if (c == nullptr || c->closing) return;
-  c->unsent += message.size();
-  if (c->unsent > limits_.maxUnsentBytes) {
+  if (c->socket->bytesToWrite() + message.size() > limits_.maxUnsentBytes) {
     Drop(id, "not-reading", false);
     return;
   }
-  c->socket->sendTextMessage(QString::fromUtf8(message));
+  // A broadcast hands every member the same bytes: decode them once.
+  if (message.constData() != lastSent_.constData() || message.size() != lastSent_.size()) {
+    lastSent_ = message;
+    lastSentText_ = QString::fromUtf8(message);
+  }
+  c->socket->sendTextMessage(lastSentText_);
 }
 
 void GameServer::Drop(quint64 id, const char* why, bool tell) {
@@ -355,11 +361,41 @@ void GameServer::Drop(quint64 id, const char* why, bool tell) {
 
 void GameServer::Schedule(RoomEntry& entry) {
   const qint64 wake = entry.room->NextWake();
-  if (wake < 0) {
-    entry.timer->stop();
+  if (wake == entry.wake) return;
+  Unschedule(entry);
+  if (wake < 0) return;
+  entry.wake = wake;
+  const bool first = wakes_.empty() || wake < wakes_.begin()->first;
+  wakes_.emplace(wake, &entry);
+  if (first) ArmWakeTimer();
+}
+
+void GameServer::Unschedule(RoomEntry& entry) {
+  if (entry.wake < 0) return;
+  wakes_.erase({entry.wake, &entry});
+  entry.wake = -1;
+}
+
+void GameServer::ArmWakeTimer() {
+  if (wakes_.empty()) {
+    wakeTimer_->stop();
     return;
   }
-  entry.timer->start(static_cast<int>(std::clamp<qint64>(wake - Now(), 0, 3'600'000)));
+  wakeTimer_->start(static_cast<int>(std::clamp<qint64>(wakes_.begin()->first - Now(), 0, 3'600'000)));
+}
+
+void GameServer::WakeRooms() {
+  const qint64 now = Now();
+  // Rooms due now, taken out first: advancing one may schedule it again.
+  QStringList due;
+  while (!wakes_.empty() && wakes_.begin()->first <= now) {
+    RoomEntry* entry = wakes_.begin()->second;
+    wakes_.erase(wakes_.begin());
+    entry->wake = -1;
+    due.append(entry->code);
+  }
+  for (const QString& code : std::as_const(due)) AdvanceRoom(code);
+  ArmWakeTimer();
 }
 
 void GameServer::AdvanceRoom(const QString& code) {
@@ -397,7 +433,7 @@ void GameServer::RemoveRoom(const QString& code) {
       c->socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("room-ended"));
     }
   }
-  entry->timer->deleteLater();
+  Unschedule(*entry);
   delete entry;
 }
 

@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "room.h"
 
@@ -105,6 +107,9 @@ class GameServer : public QObject {
   void Drop(quint64 id, const char* why, bool tell = true);
   void Send(quint64 id, const QByteArray& message);
   void Schedule(RoomEntry& entry);
+  void Unschedule(RoomEntry& entry);
+  void ArmWakeTimer();
+  void WakeRooms();
   void AdvanceRoom(const QString& code);
   void RemoveRoom(const QString& code);
   void Sweep();
@@ -113,6 +118,11 @@ class GameServer : public QObject {
   QElapsedTimer clock_;
   QWebSocketServer* server_ = nullptr;
   QTimer* sweep_ = nullptr;
+  QTimer* wakeTimer_ = nullptr;
+  // Every room's next wake, earliest first.
+  std::set<std::pair<qint64, RoomEntry*>> wakes_;
+  QByteArray lastSent_;
+  QString lastSentText_;
   std::unique_ptr<Output> output_;
   std::function<void(const QString&)> log_;
   DiceSource* dice_ = nullptr;
