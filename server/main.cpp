@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "game_server.h"
+#include "loop_pacer.h"
 #include "self_signed.h"
 #include "server_options.h"
 
@@ -80,6 +81,7 @@ int main(int argc, char* argv[]) {
     }
   }
 
+  const brisko::net::LoopPacer pacer(options.loopTurnMs);
   brisko::net::GameServer server(options.limits);
   server.SetLog([](const QString& line) {
     Print(QStringLiteral("%1 %2\n").arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), line));
