@@ -6,19 +6,29 @@
 # pinned to core 1, both on the loopback interface; the server is stopped at
 # the end. Everything after the options goes to brisko-load.
 #
-#   bench/net_capacity.sh [--build DIR] [--tls] [--port N] -- --rooms 2500 --pace-ms 1000 --duration 60
+#   bench/net_capacity.sh [--build DIR] [--tls] [--favour] [--loop-turn-ms N] [--port N] -- --rooms 2500 --pace-ms 1000 --duration 60
 #
+# --loop-turn-ms N sets the server's shortest event-loop turn (4 by default).
 # --tls makes a throwaway self-signed certificate and runs wss.
+# --favour (root only) gives the server's and the generator's scheduling
+# groups the highest priority (autogroup nice -20), so that builds and other
+# work on the same machine take only what the two leave over.
 # Prints brisko-load's report; the server's log is kept in $TMPDIR.
 set -eu
 
 build=build
 tls=no
-port=$((20000 + $$ % 20000))
+favour=no
+loop_turn=
+# Below the kernel's ephemeral ports (32768 and up), which the generator's own
+# connections of an earlier run may still hold.
+port=$((20000 + $$ % 10000))
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
     --tls) tls=yes; shift ;;
+    --favour) favour=yes; shift ;;
+    --loop-turn-ms) loop_turn="--loop-turn-ms $2"; shift 2 ;;
     --port) port=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
@@ -33,7 +43,9 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brisko-net-capacity.XXXXXX")
 server_pid=
+load_pid=
 finish() {
+  if [ -n "$load_pid" ] && kill -0 "$load_pid" 2>/dev/null; then kill -TERM "$load_pid" 2>/dev/null || true; fi
   if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
     kill -TERM "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
@@ -65,8 +77,18 @@ fi
 # ended a game stay a minute.
 # shellcheck disable=SC2086
 setsid $server_pin "$server" --listen 127.0.0.1 --port "$port" --max-rooms 20000 \
-  --max-connections-per-address 30000 $tls_args 2>"$work/server.log" &
+  --max-connections-per-address 30000 $loop_turn $tls_args 2>"$work/server.log" &
 server_pid=$!
+# A process's group is its session's: set it once the process has its own.
+favour() {
+  [ $favour = yes ] || return 0
+  for _ in $(seq 50); do
+    [ "$(cut -d' ' -f6 "/proc/$1/stat" 2>/dev/null)" = "$1" ] && break
+    sleep 0.05
+  done
+  echo -20 >"/proc/$1/autogroup" || { echo "net_capacity.sh: --favour needs root" >&2; exit 2; }
+}
+favour "$server_pid"
 for _ in $(seq 50); do
   grep -q listening "$work/server.log" 2>/dev/null && break
   sleep 0.1
@@ -76,6 +98,9 @@ sleep 1  # let the server's memory settle before its baseline is read
 
 status=0
 # shellcheck disable=SC2086
-$load_pin "$load" --url "$scheme://127.0.0.1:$port" $fingerprint_args --server-pid "$server_pid" "$@" || status=$?
+setsid $load_pin "$load" --url "$scheme://127.0.0.1:$port" $fingerprint_args --server-pid "$server_pid" "$@" &
+load_pid=$!
+favour "$load_pid"
+wait "$load_pid" || status=$?
 echo "server log: $work/server.log ($(wc -l <"$work/server.log") lines)" >&2
 exit $status
