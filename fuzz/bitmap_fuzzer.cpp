@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bitmap_file.h"
 #include "load_error.h"
+#include "pictures/bitmap_file.h"
 
 namespace {
 

@@ -54,7 +54,7 @@ count() { grep -c -- "$1" "$log"; }
 # The pixel at the middle of each home square of a colour, in client
 # coordinates, from the window's stored layout.
 home_points() {
-  grep -o "{\"$1Place[1-4]\", K::PathSquare, [0-9]*, [0-9]*" ui/form1_layout.h |
+  grep -o "{\"$1Place[1-4]\", K::PathSquare, [0-9]*, [0-9]*" ui/window/form1_layout.h |
     awk -F', ' '{print $3 + 21, $4 + 21}'
 }
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }

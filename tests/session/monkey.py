@@ -44,7 +44,7 @@ class Failure(Exception):
 
 def load_layout(source_root):
     """Every control of the main window: name -> (left, top, width, height)."""
-    text = open(os.path.join(source_root, "ui", "form1_layout.h"), encoding="utf-8").read()
+    text = open(os.path.join(source_root, "ui", "window", "form1_layout.h"), encoding="utf-8").read()
     controls = {}
     for m in re.finditer(r'ControlSpec\{"(\w+)", K::(\w+), (\d+), (\d+), (\w+), (\w+)\}', text):
         size = {"S": 43, "kDieSize": 40, "kMarkerSize": 25}

@@ -13,7 +13,7 @@
 #include <deque>
 #include <vector>
 
-#include "keyboard_play.h"
+#include "board/keyboard_play.h"
 #include "ui_test_support.h"
 
 namespace brisko::ui::test {

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "asset_pictures.h"
 #include "load_error.h"
+#include "pictures/asset_pictures.h"
 
 namespace brisko::ui::test {
 

@@ -14,10 +14,10 @@
 #include <QtTest>
 #include <functional>
 
-#include "asset_pictures.h"
-#include "bitmap_file.h"
 #include "load_error.h"
 #include "picture_files.h"
+#include "pictures/asset_pictures.h"
+#include "pictures/bitmap_file.h"
 #include "ui_test_support.h"
 
 using namespace brisko;

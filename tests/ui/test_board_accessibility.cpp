@@ -13,11 +13,11 @@
 #include <QtTest>
 #include <array>
 
-#include "asset_pictures.h"
-#include "board_accessibility.h"
-#include "game_log.h"
-#include "image_control.h"
-#include "focus_mark.h"
+#include "pictures/asset_pictures.h"
+#include "accessibility/board_accessibility.h"
+#include "window/game_log.h"
+#include "pictures/image_control.h"
+#include "board/focus_mark.h"
 #include "keyboard_steps.h"
 
 using namespace brisko;

@@ -6,10 +6,10 @@
 #include <QtTest>
 #include <array>
 
-#include "app_font.h"
-#include "brisko_application.h"
-#include "drag_controller.h"
+#include "board/drag_controller.h"
 #include "ui_test_support.h"
+#include "window/app_font.h"
+#include "window/brisko_application.h"
 
 using namespace brisko;
 using namespace brisko::ui;

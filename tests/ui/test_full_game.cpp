@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "brisko_application.h"
 #include "ui_test_support.h"
+#include "window/brisko_application.h"
 
 using namespace brisko;
 using namespace brisko::ui;

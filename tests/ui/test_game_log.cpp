@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "brisko_application.h"
-#include "game_log.h"
 #include "headless_window.h"
-#include "media_player.h"
+#include "sound/media_player.h"
 #include "ui_test_support.h"
+#include "window/brisko_application.h"
+#include "window/game_log.h"
 
 using namespace brisko;
 using namespace brisko::ui;

@@ -9,8 +9,8 @@
 #include <QtTest>
 #include <array>
 
-#include "drag_controller.h"
-#include "focus_mark.h"
+#include "board/drag_controller.h"
+#include "board/focus_mark.h"
 #include "keyboard_steps.h"
 
 using namespace brisko;

@@ -13,9 +13,9 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app_font.h"
-#include "brisko_application.h"
 #include "ui_test_support.h"
+#include "window/app_font.h"
+#include "window/brisko_application.h"
 
 using namespace brisko::ui;
 using namespace brisko::ui::test;

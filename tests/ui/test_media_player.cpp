@@ -15,12 +15,12 @@
 #include <mutex>
 #include <vector>
 
-#include "app_font.h"
-#include "audio_device.h"
-#include "brisko_application.h"
 #include "load_error.h"
-#include "media_player.h"
+#include "sound/audio_device.h"
+#include "sound/media_player.h"
 #include "ui_test_support.h"
+#include "window/app_font.h"
+#include "window/brisko_application.h"
 
 using namespace brisko;
 using namespace brisko::ui;

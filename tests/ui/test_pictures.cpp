@@ -10,14 +10,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app_font.h"
-#include "asset_pictures.h"
-#include "bitmap_file.h"
-#include "brisko_application.h"
 #include "load_error.h"
-#include "message_boxes.h"
 #include "picture_files.h"
+#include "pictures/asset_pictures.h"
+#include "pictures/bitmap_file.h"
 #include "ui_test_support.h"
+#include "window/app_font.h"
+#include "window/brisko_application.h"
+#include "window/message_boxes.h"
 
 using namespace brisko;
 using namespace brisko::ui;

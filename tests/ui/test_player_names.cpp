@@ -19,8 +19,8 @@
 #include "dialogs/tabout.h"
 #include "dialogs/tform4.h"
 #include "dialogs/tgamechoose.h"
-#include "text_label.h"
 #include "ui_test_support.h"
+#include "window/text_label.h"
 
 using namespace brisko;
 using namespace brisko::ui;

@@ -13,11 +13,11 @@
 #include <QtTest>
 #include <stdexcept>
 
-#include "app_font.h"
-#include "brisko_application.h"
-#include "media_player.h"
-#include "text_label.h"
+#include "sound/media_player.h"
 #include "ui_test_support.h"
+#include "window/app_font.h"
+#include "window/brisko_application.h"
+#include "window/text_label.h"
 
 using namespace brisko;
 using namespace brisko::ui;

@@ -16,10 +16,10 @@
 #include <memory>
 #include <utility>
 
-#include "app_font.h"
-#include "brisko_application.h"
 #include "game.h"
-#include "tform1.h"
+#include "window/app_font.h"
+#include "window/brisko_application.h"
+#include "window/tform1.h"
 
 namespace brisko::ui::test {
 

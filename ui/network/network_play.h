@@ -16,10 +16,10 @@
 #include <memory>
 #include <optional>
 
+#include "board/move_route.h"
 #include "client_session.h"
 #include "game_server.h"
 #include "invitation.h"
-#include "move_route.h"
 #include "protocol.h"
 #include "square.h"
 

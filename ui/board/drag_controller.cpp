@@ -11,7 +11,7 @@
 #include "board_squares.h"
 #include "cursor_overrides.h"
 #include "game.h"
-#include "image_control.h"
+#include "pictures/image_control.h"
 
 namespace brisko::ui {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "asset_pictures.h"
-#include "board_squares.h"
-#include "cursor_overrides.h"
+#include "board/board_squares.h"
+#include "board/cursor_overrides.h"
 #include "dialogs/dialog_host.h"
 #include "form1_controls.h"
+#include "pictures/asset_pictures.h"
 #include "window.h"
 
 class QTimer;

@@ -9,12 +9,12 @@
 #include <QToolButton>
 #include <vector>
 
-#include "board_squares.h"
-#include "form1_controls.h"
-#include "form1_layout.h"
-#include "image_control.h"
-#include "keyboard_play.h"
-#include "text_label.h"
+#include "board/board_squares.h"
+#include "board/keyboard_play.h"
+#include "pictures/image_control.h"
+#include "window/form1_controls.h"
+#include "window/form1_layout.h"
+#include "window/text_label.h"
 
 namespace brisko::ui {
 namespace {

@@ -8,10 +8,10 @@
 #include <QToolButton>
 
 #include "app_font.h"
-#include "asset_pictures.h"
-#include "board_squares.h"
+#include "board/board_squares.h"
 #include "form1_layout.h"
-#include "image_control.h"
+#include "pictures/asset_pictures.h"
+#include "pictures/image_control.h"
 #include "text_label.h"
 
 namespace brisko::ui {

@@ -15,19 +15,19 @@
 #include <algorithm>
 #include <array>
 
+#include "accessibility/board_accessibility.h"
 #include "app_font.h"
-#include "audio_device.h"
-#include "board_accessibility.h"
-#include "drag_controller.h"
+#include "board/drag_controller.h"
+#include "board/keyboard_play.h"
 #include "form1_layout.h"
 #include "game.h"
 #include "game_log.h"
-#include "keyboard_play.h"
-#include "media_player.h"
 #include "message_boxes.h"
 #include "network/network_dialog.h"
 #include "network/network_play.h"
 #include "network/switch_random.h"
+#include "sound/audio_device.h"
+#include "sound/media_player.h"
 #include "text_label.h"
 
 #include "dialogs/help_text.h"

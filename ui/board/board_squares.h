@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "image_control.h"
+#include "pictures/image_control.h"
 #include "square.h"
 #include "window.h"
 
