@@ -9,11 +9,15 @@
 // says at the end that every die was checked.
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include "accessibility/board_accessibility.h"
 #include "bot_player.h"
+#include "game_server.h"
 #include "hand_over.h"
 #include "network/network_play.h"
 #include "wire_position.h"
@@ -111,6 +115,72 @@ class NetworkWindowTest : public QObject {
     QVERIFY(refusedLifts > 0);
     // The congratulation came, as at one computer.
     QTRY_VERIFY(answerer.texts.filter("Won The Game!").size() == 1);
+    // The verdict stays in view on the board.
+    auto* banner = form.findChild<QLabel*>(QStringLiteral("NetworkBanner"));
+    QVERIFY(banner != nullptr);
+    QTRY_VERIFY(banner->isVisible() && banner->text() == finished.last());
+  }
+
+  void aJoinedWindowIsToldOfALostConnectionAndOfTheServersEndWithoutBeingBlocked() {
+    net::ServerLimits limits;
+    limits.room.dieTickMs = 2;
+    net::GameServer server(limits);
+    QString error;
+    QVERIFY2(server.Listen(QHostAddress::LocalHost, 0, std::nullopt, &error), qPrintable(error));
+    net::Invitation where;
+    where.host = QStringLiteral("127.0.0.1");
+    where.port = server.port();
+    where.tls = false;
+
+    net::BotPlayer host(QStringLiteral("Ann"));
+    std::array<net::SeatRequest, kPlayers> seats{};
+    seats[0] = {net::SeatKind::Host, QStringLiteral("Ann")};
+    seats[1] = {net::SeatKind::Guest, {}};
+    seats[2] = {net::SeatKind::Computer, QStringLiteral("Cyd")};
+    host.Host(where, seats);
+    QTRY_VERIFY(!host.code().isEmpty());
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ModalAnswerer answerer;
+    NetworkPlay& network = form.Network();
+    QStringList news;
+    connect(&form.Accessibility(), &BoardAccessibility::Told, this, [&news](const QString& text) { news << text; });
+    net::Invitation invitation = where;
+    invitation.code = host.code();
+    QCOMPARE(network.Join(invitation.ToText(), QStringLiteral("Bo")), QString());
+    QTRY_VERIFY(network.Seats().size() == kPlayers && network.Seats()[1].toObject().value("taken").toBool());
+    host.Start();
+    QTRY_VERIFY(network.Started());
+
+    // The news names the friends at the other computers, not only colours.
+    QTRY_VERIFY(!news.filter(QStringLiteral("Red (Ann) rolled")).isEmpty());
+    auto* banner = form.findChild<QLabel*>(QStringLiteral("NetworkBanner"));
+    QVERIFY(banner != nullptr);
+    QVERIFY(!banner->isVisible());
+
+    // The network goes, as a pulled cable would take it.
+    const_cast<net::ClientSession&>(network.Session()).Abort();
+    QTRY_VERIFY(banner->isVisible() && banner->text() == QStringLiteral("The connection is lost; trying again..."));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QTRY_VERIFY(!news.filter(QStringLiteral("The connection is lost")).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(banner->text() == QStringLiteral("Connected again: the game goes on."), 15000);
+    QTRY_VERIFY(network.Session().Connected());
+
+    server.Shutdown();
+    // Told how it ended, and that the dice of the game so far were checked.
+    QTRY_VERIFY_WITH_TIMEOUT(banner->text().startsWith(QStringLiteral("The game's server has closed.\n")), 5000);
+    QVERIFY2(banner->text().contains(QStringLiteral("all are fair")), qPrintable(banner->text()));
+    QVERIFY(banner->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(answerer.texts.isEmpty());
+
+    // The window is still the player's: a new game is a game at this computer.
+    form.StartGame();
+    QVERIFY(!network.Active());
+    QVERIFY(!banner->isVisible());
+    QVERIFY(network.SeatName(0).isEmpty());
   }
 
 };

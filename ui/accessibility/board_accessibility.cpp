@@ -164,7 +164,7 @@ void BoardAccessibility::DieShown(int player) {
 }
 
 void BoardAccessibility::RollSettled(int player, int face) {
-  Tell(QStringLiteral("%1 rolled %2.").arg(Colour(player)).arg(face));
+  Tell(QStringLiteral("%1 rolled %2.").arg(Who(player)).arg(face));
 }
 
 void BoardAccessibility::TurnMarkerShown(int player, bool visible) {
@@ -185,6 +185,12 @@ void BoardAccessibility::LabelShown(int label) {
 void BoardAccessibility::NewGame() {
   newGame_ = true;
   Schedule();
+}
+
+QString BoardAccessibility::Who(int colour) const {
+  const QString name = playerName_ ? playerName_(colour) : QString();
+  if (name.isEmpty()) return Colour(colour);
+  return QStringLiteral("%1 (%2)").arg(Colour(colour), name);
 }
 
 void BoardAccessibility::Tell(const QString& sentence) {
@@ -222,7 +228,7 @@ void BoardAccessibility::CollectMoves() {
       returns << QStringLiteral("%1 piece back to %2.").arg(Colour(colour), PlaceOf(to));
       continue;
     }
-    QString sentence = QStringLiteral("%1 moves").arg(Colour(colour));
+    QString sentence = QStringLiteral("%1 moves").arg(Who(colour));
     for (Square from : changed) {
       if (PieceColour(before[SquareId(from)]) == colour && PieceColour(squares_.PictureOf(from)) != colour) {
         sentence += QStringLiteral(" from %1").arg(PlaceOf(from));

@@ -22,7 +22,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
 #include <array>
+#include <functional>
 
 #include "square.h"
 #include "window.h"
@@ -57,6 +59,11 @@ class BoardAccessibility : public QObject {
   void TurnMarkerShown(int player, bool visible);
   void LabelShown(int label);
   void NewGame();
+  // Something the player should hear about that the board does not show.
+  void Announce(const QString& sentence) { Tell(sentence); }
+  // In a network game the news names who rolled and moved, as well as the
+  // colour; `name` gives the player's name for a colour, or an empty text.
+  void SetPlayerNames(std::function<QString(int colour)> name) { playerName_ = std::move(name); }
 
   // The last news told, for tests and tools.
   const QString& LastNews() const { return lastNews_; }
@@ -85,6 +92,9 @@ class BoardAccessibility : public QObject {
   bool scheduled_ = false;
   // The square whose description tells about a lifted piece.
   Square described_ = Square::None;
+  QString Who(int colour) const;
+
+  std::function<QString(int)> playerName_;
   QStringList pending_;
   QString lastNews_;
 };

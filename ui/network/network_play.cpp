@@ -52,6 +52,8 @@ void NetworkPlay::Connect() {
   connect(session_.get(), &net::ClientSession::welcomed, this, [this] {
     if (session_->InGame()) {
       emit status(tr("Connected."));
+      if (lost_) emit windowNews(tr("Connected again: the game goes on."), false);
+      lost_ = false;
     } else if (session_->IsHost()) {
       emit status(tr("The game is open: send the invitation to your friends, then press Start."));
     } else {
@@ -66,13 +68,20 @@ void NetworkPlay::Connect() {
     if (about == QLatin1String("join") && !session_->InGame()) OnEnded(reason);
     emit turnChanged();
   });
-  connect(session_.get(), &net::ClientSession::connectionLost, this,
-          [this] { emit status(tr("The connection is lost; trying again...")); });
+  connect(session_.get(), &net::ClientSession::connectionLost, this, [this] {
+    const QString text = tr("The connection is lost; trying again...");
+    emit status(text);
+    lost_ = true;
+    if (Started()) emit windowNews(text, true);
+  });
   connect(session_.get(), &net::ClientSession::ended, this, &NetworkPlay::OnEnded);
   connect(session_.get(), &net::ClientSession::failed, this, [this](const QString& why) {
     // A copy that no longer matches the server is of no use: start again
     // from the server's whole position.
-    emit status(tr("Out of step with the server (%1); joining again.").arg(why));
+    const QString text = tr("Out of step with the server (%1); joining again.").arg(why);
+    emit status(text);
+    lost_ = true;
+    emit windowNews(text, true);
     session_->Abort();
   });
   connect(session_.get(), &net::ClientSession::verified, this, [this](const net::DiceCheck::Verdict& verdict) {
@@ -81,7 +90,9 @@ void NetworkPlay::Connect() {
             ? tr("Every die of this game (%n roll(s)) was checked against the server's commitment: all are fair.", "",
                  verdict.rollsChecked)
             : tr("WARNING: the dice of this game do not match the server's commitment: %1").arg(verdict.problem);
+    verdict_ = text;
     emit status(text);
+    emit windowNews(text, true);
     emit finished(text);
   });
 }
@@ -144,6 +155,8 @@ void NetworkPlay::Start() { session_->Start(); }
 void NetworkPlay::Stop() {
   if (!active_) return;
   active_ = false;
+  lost_ = false;
+  verdict_.clear();
   session_->Leave();
   session_->Abort();
   if (server_) server_->Shutdown();
@@ -165,6 +178,17 @@ QString NetworkPlay::InvitationText() const {
   net::Invitation invitation = friends_;
   invitation.code = session_->code();
   return invitation.ToText();
+}
+
+QString NetworkPlay::SeatName(int colour) const {
+  if (!active_) return QString();
+  for (const QJsonValue& seat : session_->seats()) {
+    const QJsonObject object = seat.toObject();
+    if (object.value(QLatin1String("colour")).toString() == QLatin1String(kColourNames[colour])) {
+      return object.value(QLatin1String("name")).toString();
+    }
+  }
+  return QString();
 }
 
 bool NetworkPlay::MayRoll() const {
@@ -214,6 +238,9 @@ void NetworkPlay::OnEnded(const QString& reason) {
   if (!active_) return;
   const QString text = EndText(reason);
   emit status(text);
+  // After a win the window keeps the dice's verdict in view; a game cut
+  // short keeps it under the news of how it ended.
+  if (game_.CheckWinner() == 0) emit windowNews(verdict_.isEmpty() ? text : text + QLatin1Char('\n') + verdict_, true);
   emit finished(text);
 }
 

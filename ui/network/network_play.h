@@ -68,6 +68,8 @@ class NetworkPlay : public QObject, public MoveRoute {
   // The server inside this program while hosting, else null.
   const net::GameServer* Server() const { return server_.get(); }
   bool Started() const { return session_->InGame() || session_->Over(); }
+  // The name of the player at `colour` in the network game, else empty.
+  QString SeatName(int colour) const;
 
   // The window's controls.
   bool MayRoll() const;
@@ -81,8 +83,11 @@ class NetworkPlay : public QObject, public MoveRoute {
   void AutoRollChanged(bool checked);
 
  signals:
-  // Something the player should read in the window's status line.
+  // Something the player should read in the network dialog's status line.
   void status(const QString& text);
+  // How the game under way stands, for the main window: `lasting` news holds
+  // until the next (a lost connection, the end of the game).
+  void windowNews(const QString& text, bool lasting);
   // The seats in the room changed (who joined, who is connected).
   void seatsChanged();
   // The window's roll controls may have changed.
@@ -107,6 +112,8 @@ class NetworkPlay : public QObject, public MoveRoute {
   bool active_ = false;
   bool autoRoll_ = false;
   bool rollSent_ = false;
+  bool lost_ = false;
+  QString verdict_;  // what the check of the dice said, once it has  // the connection went; the next welcome is a rejoin
 };
 
 // Why a network game ended, in words for the player.

@@ -23,6 +23,7 @@
 #include "game.h"
 #include "game_log.h"
 #include "message_boxes.h"
+#include "network/network_banner.h"
 #include "network/network_dialog.h"
 #include "network/network_play.h"
 #include "network/switch_random.h"
@@ -61,6 +62,12 @@ TForm1::TForm1(const QString& imageFolder) {
   keyboard_->SetRoute(network_.get());
   connect(network_.get(), &NetworkPlay::turnChanged, this, &TForm1::RefreshRollButton);
   connect(network_.get(), &NetworkPlay::finished, this, &TForm1::RefreshRollButton);
+  networkBanner_ = new NetworkBanner(client_);
+  connect(network_.get(), &NetworkPlay::windowNews, this, [this](const QString& text, bool lasting) {
+    networkBanner_->Tell(text, lasting);
+    accessibility_->Announce(text);
+  });
+  accessibility_->SetPlayerNames([this](int colour) { return network_->SeatName(colour); });
 }
 
 bool TForm1::Networked() const { return network_ && network_->Active(); }
@@ -324,6 +331,7 @@ void TForm1::StopMusic() { SMusic->Stop(); }
 void TForm1::StartGame() {
   // A new game here ends a network game in the window.
   if (network_) network_->Stop();
+  if (networkBanner_) networkBanner_->Clear();
   RefreshRollButton();
   qCInfo(lcGame).noquote() << NewGameLine(*game_);
   if (accessibility_) accessibility_->NewGame();

@@ -36,6 +36,7 @@ class DragController;
 class KeyboardPlay;
 class MediaPlayer;
 class NetworkDialog;
+class NetworkBanner;
 class NetworkPlay;
 class SwitchRandom;
 
@@ -141,6 +142,7 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
   std::unique_ptr<BoardAccessibility> accessibility_;
   SwitchRandom* random_ = nullptr;  // owned by game_
   std::unique_ptr<NetworkPlay> network_;
+  NetworkBanner* networkBanner_ = nullptr;
   NetworkDialog* networkDialog_ = nullptr;
   bool rollButtonEnabled_ = true;
   // Boxes and dialogs a network event asked for, shown once it is followed.

@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A line over the top of the board that tells the player how their network
+// game stands (a lost connection, a rejoin, the end, the dice's check)
+// without stopping anything: clicks and drags go through it, and it goes
+// away by itself unless the news is a state that lasts.
+#pragma once
+
+#include <QLabel>
+
+class QTimer;
+
+namespace brisko::ui {
+
+class NetworkBanner : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit NetworkBanner(QWidget* board);
+
+  // `lasting` keeps it until the next news; otherwise it goes after a while.
+  void Tell(const QString& text, bool lasting);
+  void Clear();
+
+ private:
+  QTimer* hide_ = nullptr;
+};
+
+}  // namespace brisko::ui
