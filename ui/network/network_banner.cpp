@@ -12,7 +12,7 @@ constexpr int kMargin = 8;
 constexpr int kShownMs = 8000;
 }  // namespace
 
-NetworkBanner::NetworkBanner(QWidget* board) : QLabel(board) {
+NetworkBanner::NetworkBanner(QWidget* client, const QRect& area) : QLabel(client), area_(area) {
   setObjectName(QStringLiteral("NetworkBanner"));
   setAccessibleName(tr("Network game"));
   // The text comes from the network or from a player's name: never markup.
@@ -32,10 +32,9 @@ NetworkBanner::NetworkBanner(QWidget* board) : QLabel(board) {
 void NetworkBanner::Tell(const QString& text, bool lasting) {
   if (text.isEmpty()) return Clear();
   setText(text);
-  const int width = parentWidget()->width() - 2 * kMargin;
-  setFixedWidth(width);
+  setFixedWidth(area_.width() - 2 * kMargin);
   adjustSize();
-  move(kMargin, kMargin);
+  move(area_.left() + kMargin, area_.top() + kMargin);
   raise();
   show();
   if (lasting) {

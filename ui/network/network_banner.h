@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QRect>
 
 class QTimer;
 
@@ -17,13 +18,15 @@ class NetworkBanner : public QLabel {
   Q_OBJECT
 
  public:
-  explicit NetworkBanner(QWidget* board);
+  // The line spans `area` of the client area: the board.
+  NetworkBanner(QWidget* client, const QRect& area);
 
   // `lasting` keeps it until the next news; otherwise it goes after a while.
   void Tell(const QString& text, bool lasting);
   void Clear();
 
  private:
+  QRect area_;
   QTimer* hide_ = nullptr;
 };
 

@@ -62,7 +62,7 @@ TForm1::TForm1(const QString& imageFolder) {
   keyboard_->SetRoute(network_.get());
   connect(network_.get(), &NetworkPlay::turnChanged, this, &TForm1::RefreshRollButton);
   connect(network_.get(), &NetworkPlay::finished, this, &TForm1::RefreshRollButton);
-  networkBanner_ = new NetworkBanner(client_);
+  networkBanner_ = new NetworkBanner(client_, squares_.Control(Square::BackGround)->geometry());
   connect(network_.get(), &NetworkPlay::windowNews, this, [this](const QString& text, bool lasting) {
     networkBanner_->Tell(text, lasting);
     accessibility_->Announce(text);
