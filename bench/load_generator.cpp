@@ -49,12 +49,12 @@
 #include <vector>
 
 #include "client_connection.h"
+#include "epoll_dispatcher.h"
 #include "fair_dice.h"
 #include "game.h"
 #include "hand_over.h"
 #include "headless_window.h"
 #include "invitation.h"
-#include "loop_pacer.h"
 #include "protocol.h"
 #include "replica.h"
 #include "secure_random.h"
@@ -88,7 +88,7 @@ struct Options {
   int rampPerSecond = 100;
   int threads = 2;
   int serverPid = 0;
-  int loopTurnMs = 2;
+  bool qtEventLoop = false;
 };
 
 // What every worker adds to; the main thread reads it.
@@ -214,7 +214,6 @@ class Worker : public QObject {
   Worker(const Options& options, int rooms, double rampPerSecond) : options_(options), rooms_(rooms), ramp_(rampPerSecond) {}
 
   void Begin() {
-    pacer_ = new brisko::net::LoopPacer(options_.loopTurnMs, this);
     tick_ = new QTimer(this);
     tick_->setSingleShot(true);
     tick_->setTimerType(Qt::PreciseTimer);
@@ -285,7 +284,6 @@ class Worker : public QObject {
   double ramp_;
   qint64 rampStartUs_ = 0;
   QTimer* tick_ = nullptr;
-  brisko::net::LoopPacer* pacer_ = nullptr;
   QTimer* ramp_timer_ = nullptr;
   std::vector<std::unique_ptr<LoadRoom>> rooms_list_;
   std::priority_queue<std::pair<qint64, int>, std::vector<std::pair<qint64, int>>, std::greater<>> due_;
@@ -554,8 +552,8 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
   const QCommandLineOption ramp("ramp", "Rooms opened per second (default 100).", "n");
   const QCommandLineOption threads("threads", QStringLiteral("Threads the rooms are spread over, 1 to %1 (default 2).").arg(kMaxThreads), "n");
   const QCommandLineOption pid("server-pid", "The server's process id, for its memory and processor time.", "pid");
-  const QCommandLineOption loopTurn("loop-turn-ms", "Shortest turn of each thread's event loop, 0 to 50 (default 2).", "ms");
-  parser.addOptions({url, fingerprint, rooms, pace, duration, warmup, ramp, threads, pid, loopTurn});
+  const QCommandLineOption qtLoop("qt-event-loop", "Qt's own event loop in the threads instead of an epoll set.");
+  parser.addOptions({url, fingerprint, rooms, pace, duration, warmup, ramp, threads, pid, qtLoop});
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
     return std::nullopt;
@@ -582,10 +580,9 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
   const auto rp = number(ramp, 100, 1, 10'000);
   const auto t = number(threads, 2, 1, kMaxThreads);
   const auto sp = number(pid, 0, 1, 1 << 30);
-  const auto lt = number(loopTurn, 2, 0, 50);
-  if (!r || !pc || !d || !w || !rp || !t || !sp || !lt) return std::nullopt;
+  if (!r || !pc || !d || !w || !rp || !t || !sp) return std::nullopt;
   o.rooms = *r, o.paceMs = *pc, o.durationS = *d, o.warmupS = *w, o.rampPerSecond = *rp, o.threads = *t, o.serverPid = *sp;
-  o.loopTurnMs = *lt;
+  o.qtEventLoop = parser.isSet(qtLoop);
 
   const QUrl address(parser.isSet(url) ? parser.value(url) : QStringLiteral("ws://127.0.0.1:7427"));
   const QHostAddress host(address.host());
@@ -648,6 +645,9 @@ int main(int argc, char* argv[]) {
     const int share = options.rooms / threadCount + (t < options.rooms % threadCount ? 1 : 0);
     auto* worker = new Worker(options, share, static_cast<double>(options.rampPerSecond) * share / options.rooms);
     auto* thread = new QThread;
+    // Each thread holds thousands of sockets: an epoll set, not Qt's poll of
+    // them all at every turn.
+    if (!options.qtEventLoop) thread->setEventDispatcher(new brisko::net::EpollDispatcher);
     worker->moveToThread(thread);
     // OpenSSL keeps a random generator per thread (the players' nonces come
     // from it); a thread it does not own must hand it back when it ends.

@@ -6,9 +6,10 @@
 # pinned to core 1, both on the loopback interface; the server is stopped at
 # the end. Everything after the options goes to brisko-load.
 #
-#   bench/net_capacity.sh [--build DIR] [--tls] [--favour] [--loop-turn-ms N] [--port N] -- --rooms 2500 --pace-ms 1000 --duration 60
+#   bench/net_capacity.sh [--build DIR] [--tls] [--favour] [--qt-event-loop] [--port N] -- --rooms 2500 --pace-ms 1000 --duration 60
 #
-# --loop-turn-ms N sets the server's shortest event-loop turn (4 by default).
+# --qt-event-loop runs the server on Qt's own event loop instead of epoll, to
+# compare (give the generator --qt-event-loop too, after the --).
 # --tls makes a throwaway self-signed certificate and runs wss.
 # --favour (root only) gives the server's and the generator's scheduling
 # groups the highest priority (autogroup nice -20), so that builds and other
@@ -19,7 +20,7 @@ set -eu
 build=build
 tls=no
 favour=no
-loop_turn=
+qt_loop=
 # Below the kernel's ephemeral ports (32768 and up), which the generator's own
 # connections of an earlier run may still hold.
 port=$((20000 + $$ % 10000))
@@ -28,7 +29,7 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift 2 ;;
     --tls) tls=yes; shift ;;
     --favour) favour=yes; shift ;;
-    --loop-turn-ms) loop_turn="--loop-turn-ms $2"; shift 2 ;;
+    --qt-event-loop) qt_loop=--qt-event-loop; shift ;;
     --port) port=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
@@ -77,7 +78,7 @@ fi
 # ended a game stay a minute.
 # shellcheck disable=SC2086
 setsid $server_pin "$server" --listen 127.0.0.1 --port "$port" --max-rooms 20000 \
-  --max-connections-per-address 30000 $loop_turn $tls_args 2>"$work/server.log" &
+  --max-connections-per-address 30000 $qt_loop $tls_args 2>"$work/server.log" &
 server_pid=$!
 # A process's group is its session's: set it once the process has its own.
 favour() {

@@ -14,10 +14,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
+#include "epoll_dispatcher.h"
 #include "game_server.h"
-#include "loop_pacer.h"
 #include "self_signed.h"
 #include "server_options.h"
 
@@ -49,11 +50,17 @@ void RaiseDescriptorLimit() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Qt's GLib event loop keeps socket notifiers in linked lists, and Qt
-  // switches a socket's write notifier on and off for every message sent, so
-  // with thousands of players each message cost time in proportion to the
-  // number of connections. Qt's own Unix event loop keeps them in a hash.
-  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+  // The connections live in an epoll set (see epoll_dispatcher.h): Qt's own
+  // loops poll every socket at every turn. The hidden --qt-event-loop keeps
+  // Qt's Unix loop, to compare; not GLib's, which keeps socket notifiers in
+  // lists and switches a socket's write notifier for every message sent.
+  bool qtLoop = false;
+  for (int i = 1; i < argc; ++i) qtLoop = qtLoop || std::strcmp(argv[i], "--qt-event-loop") == 0;
+  if (qtLoop) {
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+  } else {
+    QCoreApplication::setEventDispatcher(new brisko::net::EpollDispatcher);
+  }
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("brisko-qorva-server"));
   QCoreApplication::setApplicationVersion(QStringLiteral(BRISKO_VERSION));
@@ -81,7 +88,6 @@ int main(int argc, char* argv[]) {
     }
   }
 
-  const brisko::net::LoopPacer pacer(options.loopTurnMs);
   brisko::net::GameServer server(options.limits);
   server.SetLog([](const QString& line) {
     Print(QStringLiteral("%1 %2\n").arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), line));

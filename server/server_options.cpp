@@ -58,12 +58,11 @@ ParsedOptions ParseServerOptions(const QStringList& arguments) {
                                  QStringLiteral("For tests: the die timer's interval in milliseconds."),
                                  QStringLiteral("ms"));
   testDieTick.setFlags(QCommandLineOption::HiddenFromHelp);
-  // For measurements, and not in the help: the event loop's shortest turn.
-  QCommandLineOption loopTurn(QStringLiteral("loop-turn-ms"),
-                              QStringLiteral("For measurements: the event loop's shortest turn in milliseconds."),
-                              QStringLiteral("ms"));
-  loopTurn.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOptions({help, version, listen, port, maxRooms, perAddress, certificate, key, testDieTick, loopTurn});
+  // For measurements: Qt's own event loop instead of the epoll set (main.cpp
+  // reads it before the application exists).
+  QCommandLineOption qtLoop(QStringLiteral("qt-event-loop"), QStringLiteral("For measurements: Qt's own event loop."));
+  qtLoop.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOptions({help, version, listen, port, maxRooms, perAddress, certificate, key, testDieTick, qtLoop});
 
   ParsedOptions result;
   if (!parser.parse(arguments)) {
@@ -112,11 +111,6 @@ ParsedOptions ParseServerOptions(const QStringList& arguments) {
     const auto value = Number(parser.value(testDieTick), 1, 1000);
     if (!value) return fail(QStringLiteral("--test-die-tick-ms needs a number from 1 to 1000"));
     options.limits.room.dieTickMs = *value;
-  }
-  if (parser.isSet(loopTurn)) {
-    const auto value = Number(parser.value(loopTurn), 0, 50);
-    if (!value) return fail(QStringLiteral("--loop-turn-ms needs a number from 0 to 50"));
-    options.loopTurnMs = *value;
   }
   if (parser.isSet(certificate) != parser.isSet(key)) {
     return fail(QStringLiteral("--certificate and --key go together"));

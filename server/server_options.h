@@ -20,9 +20,6 @@ struct ServerOptions {
   QString certificate;
   QString key;
   net::ServerLimits limits;
-  // The event loop's shortest turn: with thousands of connections, each turn
-  // polls them all (see loop_pacer.h).
-  int loopTurnMs = 4;
 };
 
 struct ParsedOptions {
