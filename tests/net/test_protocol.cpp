@@ -116,7 +116,7 @@ class Protocol : public QObject {
     QVERIFY(!IsAcceptableName(dice.repeated(kMaxNameLength + 1)));
     QVERIFY(IsAcceptableName(QString()));
     QVERIFY(!IsAcceptableName(QString(QChar(0xd800))));
-    QVERIFY(IsAcceptableName(QString::fromUtf8("Zo\xc3\xab & Ma\xc3\xafa")));
+    QVERIFY(IsAcceptableName(QString::fromUtf8("Zo\xc3\xab & Ma\xc3\xaf" "a")));
   }
 
   void theDiceCheckFindsEveryKindOfCheat() {
