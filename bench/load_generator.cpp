@@ -48,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "bot_player.h"
 #include "client_connection.h"
 #include "epoll_dispatcher.h"
 #include "fair_dice.h"
@@ -463,31 +464,12 @@ void LoadRoom::Consider() {
 }
 
 std::optional<QJsonObject> LoadRoom::ChooseDrop() const {
-  // The first move the drag-over rule accepts: a piece of this colour onto
-  // the square the die points to, the furthest piece first.
-  const Game& game = *game_;
-  const int owing = game.CurrentPlayer;
-  const int steps = game.DieValue + 1;
-  const auto& path = game.PathLists[owing];
-  auto drop = [&](brisko::Square from, brisko::Square to) -> std::optional<QJsonObject> {
-    if (game.SquareOwner(to) == owing + 1) return std::nullopt;
-    return QJsonObject{{"type", "drop"},
-                       {"from", QString::fromStdString(brisko::SquareName(from))},
-                       {"to", QString::fromStdString(brisko::SquareName(to))}};
-  };
-  for (int i = brisko::kPathLength - 1 - steps; i >= 0; --i) {
-    if (game.PathCells[owing][i] == owing + 1) {
-      if (auto d = drop(path[i], path[i + steps])) return d;
-    }
-  }
-  if (steps == 6) {
-    for (int slot = 0; slot < brisko::kYardSize; ++slot) {
-      if (game.YardSlots[owing * brisko::kYardSize + slot] == owing + 1) {
-        if (auto d = drop(game.YardLists[owing][slot], path[0])) return d;
-      }
-    }
-  }
-  return std::nullopt;
+  // A move the drag-over rule accepts, the furthest piece first.
+  const auto move = brisko::net::FurthestPieceFirst(*game_);
+  if (!move) return std::nullopt;
+  return QJsonObject{{"type", "drop"},
+                     {"from", QString::fromStdString(brisko::SquareName(move->source))},
+                     {"to", QString::fromStdString(brisko::SquareName(move->destination))}};
 }
 
 void LoadRoom::Act() {

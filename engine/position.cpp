@@ -63,6 +63,14 @@ int Position::SquareOwner(Square square) const {
   return 0;
 }
 
+bool Position::HoldsPieceOf(Square square, int player) const {
+  if (IsYardSquare(square)) {
+    const int slot = SquareId(square) - SquareId(YardSquare(0, 0));
+    return slot / kYardSize == player && YardSlots[slot] == player + 1;
+  }
+  return IsPathSquare(square) && SquareOwner(square) == player + 1;
+}
+
 bool Position::AnyActive() const {
   for (bool active : IsActive) {
     if (active) return true;

@@ -67,6 +67,10 @@ struct Position {
   // ColourCode of the piece a square stands for: a yard square's colour, a
   // path square's occupant, 0 otherwise.
   int SquareOwner(Square square) const;
+  // Whether one of `player`'s pieces stands on `square` now: a filled slot
+  // of its yard, or a track or home square it occupies. A drag may start
+  // only there.
+  bool HoldsPieceOf(Square square, int player) const;
   // Position of the square in a colour's path, or -1 (first occurrence, as a
   // list search would give).
   static int PathIndex(int player, Square square) { return kPathIndex[SquareId(square)][player]; }

@@ -60,24 +60,20 @@ void BotPlayer::Act() {
     session_->SendRoll();
     return;
   }
-  // The first move the drag-over rule accepts and the drop rule would carry
-  // out: a piece of this colour onto the square its die points to.
-  const int steps = game.DieValue + 1;
-  const auto& path = game.PathLists[owing];
-  for (int i = kPathLength - 1 - steps; i >= 0; --i) {
-    if (game.PathCells[owing][i] == owing + 1 && game.PathCells[owing][i + steps] != owing + 1) {
-      session_->SendDrop(path[i], path[i + steps]);
-      return;
+  if (const auto move = FurthestPieceFirst(game)) session_->SendDrop(move->source, move->destination);
+}
+
+std::optional<Move> FurthestPieceFirst(const Position& position) {
+  const MoveList moves = position.LegalMoves();
+  const Move* chosen = nullptr;
+  for (const Move& move : moves) {
+    const bool entry = IsYardSquare(move.source);
+    if (chosen == nullptr || (!entry && (IsYardSquare(chosen->source) || move.sourceIndex > chosen->sourceIndex))) {
+      chosen = &move;
     }
   }
-  if (steps == 6 && game.PathCells[owing][0] != owing + 1) {
-    for (int slot = 0; slot < kYardSize; ++slot) {
-      if (game.YardSlots[owing * kYardSize + slot] == owing + 1) {
-        session_->SendDrop(game.YardLists[owing][slot], path[0]);
-        return;
-      }
-    }
-  }
+  if (chosen == nullptr) return std::nullopt;
+  return *chosen;
 }
 
 }  // namespace brisko::net

@@ -11,8 +11,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "client_session.h"
+#include "position.h"
 
 QT_BEGIN_NAMESPACE
 class QTimer;
@@ -24,6 +26,10 @@ class HeadlessWindow;
 }  // namespace brisko
 
 namespace brisko::net {
+
+// A headless player's choice: the furthest of its pieces that can move, else
+// the first that can enter; nothing when no move changes the board.
+std::optional<Move> FurthestPieceFirst(const Position& position);
 
 class BotPlayer : public QObject {
   Q_OBJECT

@@ -27,14 +27,6 @@ bool SameToken(const QByteArray& a, const QByteArray& b) {
   return diff == 0;
 }
 
-bool HoldsPiece(const Game& game, Square square, int player) {
-  if (IsYardSquare(square)) {
-    const int slot = SquareId(square) - SquareId(YardSquare(0, 0));
-    return slot / kYardSize == player && game.YardSlots[slot] == player + 1;
-  }
-  return IsPathSquare(square) && game.SquareOwner(square) == player + 1;
-}
-
 }  // namespace
 
 // The room's window: keeps what a window would show, so the rules run as
@@ -444,7 +436,7 @@ void Room::Drop(int member, const Intention& intention, qint64 now) {
   // (on the screen, only such squares can be picked up); the drag-over rule
   // then decides, so that a refused drop never reaches the drop handler. It
   // changes nothing but drag cursors.
-  if (!HoldsPiece(*game_, intention.from, player)) return Refuse(connection, intention.id, "drop", "illegal-move");
+  if (!game_->HoldsPieceOf(intention.from, player)) return Refuse(connection, intention.id, "drop", "illegal-move");
   if (!game_->DragOver(intention.to, intention.from) || !IsPathSquare(intention.to)) {
     return Refuse(connection, intention.id, "drop", "illegal-move");
   }

@@ -206,11 +206,7 @@ bool NetworkPlay::MayLift(Square source) const {
   if (!active_ || !session_->Connected() || game_.AwaitingRoll) return false;
   const int player = game_.CurrentPlayer;
   if (!session_->Owes(player)) return false;
-  if (IsYardSquare(source)) {
-    const int slot = SquareId(source) - SquareId(YardSquare(0, 0));
-    return slot / kYardSize == player && game_.YardSlots[slot] == player + 1;
-  }
-  return IsPathSquare(source) && game_.SquareOwner(source) == player + 1;
+  return game_.HoldsPieceOf(source, player);
 }
 
 void NetworkPlay::Drop(Square sender, Square source) {
