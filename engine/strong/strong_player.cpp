@@ -16,23 +16,43 @@ constexpr double kWin = 1e6;
 
 int RingSquare(int player, int cell) { return (kEntryOffset[player] + cell) % kTrackLength; }
 
-// For each track square, the die faces (bit d for d = 1..6) with which
-// `attacker` could land there on its next roll: from its pieces on the track
+constexpr std::uint64_t kTrackMask = (std::uint64_t{1} << kTrackLength) - 1;
+
+// A set of the colour's track cells turned into track squares.
+std::uint64_t ToRing(std::uint64_t cells, int player) {
+  const int shift = kEntryOffset[player];
+  return ((cells << shift) | (cells >> (kTrackLength - shift))) & kTrackMask;
+}
+
+// For each die face d, the track squares (bit per square) on which
+// `attacker` could land with its next roll of d: from its pieces on the track
 // (not past its own last track cell) and, with a six, from its yard.
-std::array<std::uint8_t, kTrackLength> Reach(const Position& position, int attacker) {
-  std::array<std::uint8_t, kTrackLength> reach{};
-  const PathRow& cells = position.PathCells[attacker];
+struct Threat {
+  std::array<std::uint64_t, 7> single{};  // [d]: a roll of d lands there
+  std::array<std::uint64_t, 7> twice{};   // [d]: a six, then d
+};
+
+Threat Reach(const Position& position, int attacker, std::uint64_t holding, bool twice) {
+  Threat threat;
   const int own = attacker + 1;
-  for (int j = 0; j < kTrackLength; ++j) {
-    if (cells[j] != own) continue;
-    for (int d = 1; d <= 6 && j + d < kTrackLength; ++d) {
-      if (cells[j + d] != own) reach[RingSquare(attacker, j + d)] |= std::uint8_t(1u << d);
-    }
-  }
+  const std::uint64_t onTrack = holding & kTrackMask;
+  const std::uint64_t open = ~holding & kTrackMask;
+  for (int d = 1; d <= 6; ++d) threat.single[d] = ToRing((onTrack << d) & open, attacker);
   bool waiting = false;
   for (int k = 0; k < kYardSize; ++k) waiting |= position.YardSlots[attacker * kYardSize + k] == own;
-  if (waiting && cells[0] != own) reach[RingSquare(attacker, 0)] |= std::uint8_t(1u << 6);
-  return reach;
+  if (waiting && (holding & 1) == 0) threat.single[6] |= ToRing(1, attacker);
+  if (twice) {
+    // A piece that can move six without landing on its own colour, then d more.
+    const std::uint64_t afterSix = (onTrack << 6) & open;
+    for (int d = 1; d <= 6; ++d) threat.twice[d] = ToRing((afterSix << d) & open, attacker);
+  }
+  return threat;
+}
+
+int Faces(const std::array<std::uint64_t, 7>& reach, int square) {
+  int faces = 0;
+  for (int d = 1; d <= 6; ++d) faces += static_cast<int>((reach[d] >> square) & 1);
+  return faces;
 }
 
 double PieceWorth(int cell, const Weights& w) {
@@ -51,13 +71,15 @@ Weights Weights::FromArray(const std::array<double, kCount>& a) {
   w.leader = a[5];
   w.depth = static_cast<int>(a[6]);
   w.model = a[7] != 0;
+  w.laterRisk = a[8];
+  w.doubleReach = a[9];
   return w;
 }
 
 const Weights& TunedWeights() {
   // Chosen by bench/tune_strong.py (seed 11, 4,000 games a step), from the
   // hand-set 10, 4, 1, 6, 1, 0: only riskExtra moved.
-  static const Weights weights{10, 4, 1.0, 2, 1.0, 0.0, 3, true};
+  static const Weights weights{10, 4, 1.0, 2, 1.0, 0.0, 3, true, 1.0, 0.0};
   return weights;
 }
 
@@ -65,18 +87,25 @@ double Value(const Position& position, int player, const Weights& w) {
   const int winner = position.CheckWinner();
   if (winner != 0) return winner == player + 1 ? kWin : -kWin;
 
-  std::array<std::array<std::uint8_t, kTrackLength>, kPlayers> reach{};
+  // The cells each colour's pieces hold on its path, bit i for cell i.
+  std::array<std::uint64_t, kPlayers> holding{};
+  std::array<Threat, kPlayers> reach;
+  const bool twice = w.doubleReach != 0;
   for (int r = 0; r < kPlayers; ++r) {
-    if (position.IsActive[r]) reach[r] = Reach(position, r);
+    if (!position.IsActive[r]) continue;
+    holding[r] = Position::CellsHolding(position.PathCells[r], r + 1);
+    reach[r] = Reach(position, r, holding[r], twice);
   }
+  // Each colour's place in the order of the coming rolls.
+  const int next = position.ExtraTurn ? position.CurrentPlayer : position.NextPlayer();
+  auto rank = [next](int c) { return (c - next + kPlayers) % kPlayers; };
 
   std::array<double, kPlayers> worth{};
   for (int q = 0; q < kPlayers; ++q) {
     if (!position.IsActive[q]) continue;
-    const PathRow& cells = position.PathCells[q];
     double sum = 0;
-    for (int i = 0; i < kPathLength; ++i) {
-      if (cells[i] != q + 1) continue;
+    for (std::uint64_t pieces = holding[q]; pieces != 0; pieces &= pieces - 1) {
+      const int i = std::countr_zero(pieces);
       const double piece = PieceWorth(i, w);
       sum += piece;
       if (i >= kTrackLength) continue;
@@ -84,7 +113,10 @@ double Value(const Position& position, int player, const Weights& w) {
       double safe = 1.0;
       for (int r = 0; r < kPlayers; ++r) {
         if (r == q || !position.IsActive[r]) continue;
-        safe *= 1.0 - std::popcount(static_cast<unsigned>(reach[r][square])) / 6.0;
+        double hit = Faces(reach[r].single, square) / 6.0;
+        if (twice) hit += w.doubleReach * Faces(reach[r].twice, square) / 36.0;
+        if (rank(r) > rank(q)) hit *= w.laterRisk;
+        safe *= 1.0 - std::min(hit, 1.0);
       }
       sum -= w.risk * (1.0 - safe) * (piece + w.riskExtra);
     }
@@ -118,13 +150,21 @@ double Lookahead(const Position& position, int player, const Weights& w, int rol
   rolling.HandOverDie();
   rolling.AwaitingRoll = false;
   const int mover = rolling.CurrentPlayer;
+  // Every face without a move passes the die on from the same position (the
+  // face itself is not kept), so that position is valued once.
+  double passedValue = 0;
+  bool passedKnown = false;
   for (int face = 0; face < 6; ++face) {
     rolling.DieValue = face;
     const MoveList moves = rolling.LegalMoves();
     if (moves.empty()) {
-      Position passed = rolling;
-      passed.AwaitingRoll = true;
-      total += Lookahead(passed, player, w, rolls - 1);
+      if (!passedKnown) {
+        Position passed = rolling;
+        passed.AwaitingRoll = true;
+        passedValue = Lookahead(passed, player, w, rolls - 1);
+        passedKnown = true;
+      }
+      total += passedValue;
       continue;
     }
     // A seat of the scoring rule is known to play by it.
