@@ -18,42 +18,44 @@ int RingSquare(int player, int cell) { return (kEntryOffset[player] + cell) % kT
 
 constexpr std::uint64_t kTrackMask = (std::uint64_t{1} << kTrackLength) - 1;
 
-// A set of the colour's track cells turned into track squares.
-std::uint64_t ToRing(std::uint64_t cells, int player) {
-  const int shift = kEntryOffset[player];
-  return ((cells << shift) | (cells >> (kTrackLength - shift))) & kTrackMask;
+// kBehind[c]: the up to six cells before cell c, from which a roll of one
+// to six lands on c.
+constexpr std::array<std::uint64_t, kTrackLength> MakeBehind() {
+  std::array<std::uint64_t, kTrackLength> behind{};
+  for (int c = 0; c < kTrackLength; ++c) {
+    for (int j = c - 6; j < c; ++j) {
+      if (j >= 0) behind[c] |= std::uint64_t{1} << j;
+    }
+  }
+  return behind;
 }
+constexpr std::array<std::uint64_t, kTrackLength> kBehind = MakeBehind();
 
-// For each die face d, the track squares (bit per square) on which
-// `attacker` could land with its next roll of d: from its pieces on the track
-// (not past its own last track cell) and, with a six, from its yard.
+// What one colour threatens on its next roll, in its own path's cells.
 struct Threat {
-  std::array<std::uint64_t, 7> single{};  // [d]: a roll of d lands there
-  std::array<std::uint64_t, 7> twice{};   // [d]: a six, then d
+  std::uint64_t onTrack = 0;   // its pieces on the track
+  std::uint64_t afterSix = 0;  // the cells its track pieces reach with a six
+  bool entry = false;          // a six brings a waiting piece onto cell 0
 };
 
-Threat Reach(const Position& position, int attacker, std::uint64_t holding, bool twice) {
-  Threat threat;
+Threat Reach(const Position& position, int attacker, std::uint64_t holding) {
   const int own = attacker + 1;
-  const std::uint64_t onTrack = holding & kTrackMask;
-  const std::uint64_t open = ~holding & kTrackMask;
-  for (int d = 1; d <= 6; ++d) threat.single[d] = ToRing((onTrack << d) & open, attacker);
+  Threat threat;
+  threat.onTrack = holding & kTrackMask;
+  threat.afterSix = (threat.onTrack << 6) & ~holding & kTrackMask;
   bool waiting = false;
   for (int k = 0; k < kYardSize; ++k) waiting |= position.YardSlots[attacker * kYardSize + k] == own;
-  if (waiting && (holding & 1) == 0) threat.single[6] |= ToRing(1, attacker);
-  if (twice) {
-    // A piece that can move six without landing on its own colour, then d more.
-    const std::uint64_t afterSix = (onTrack << 6) & open;
-    for (int d = 1; d <= 6; ++d) threat.twice[d] = ToRing((afterSix << d) & open, attacker);
-  }
+  threat.entry = waiting && (holding & 1) == 0;
   return threat;
 }
 
-int Faces(const std::array<std::uint64_t, 7>& reach, int square) {
-  int faces = 0;
-  for (int d = 1; d <= 6; ++d) faces += static_cast<int>((reach[d] >> square) & 1);
-  return faces;
+// The faces with which the attacker lands on its cell c with one roll (each
+// piece behind c by one to six cells has its own face), and with a six and
+// then a second roll.
+int SingleFaces(const Threat& threat, int c) {
+  return std::popcount(threat.onTrack & kBehind[c]) + (c == 0 && threat.entry);
 }
+int TwiceFaces(const Threat& threat, int c) { return std::popcount(threat.afterSix & kBehind[c]); }
 
 double PieceWorth(int cell, const Weights& w) {
   return w.out + cell + (cell >= kTrackLength ? w.home : 0.0);
@@ -94,7 +96,7 @@ double Value(const Position& position, int player, const Weights& w) {
   for (int r = 0; r < kPlayers; ++r) {
     if (!position.IsActive[r]) continue;
     holding[r] = Position::CellsHolding(position.PathCells[r], r + 1);
-    reach[r] = Reach(position, r, holding[r], twice);
+    reach[r] = Reach(position, r, holding[r]);
   }
   // Each colour's place in the order of the coming rolls.
   const int next = position.ExtraTurn ? position.CurrentPlayer : position.NextPlayer();
@@ -113,8 +115,10 @@ double Value(const Position& position, int player, const Weights& w) {
       double safe = 1.0;
       for (int r = 0; r < kPlayers; ++r) {
         if (r == q || !position.IsActive[r]) continue;
-        double hit = Faces(reach[r].single, square) / 6.0;
-        if (twice) hit += w.doubleReach * Faces(reach[r].twice, square) / 36.0;
+        // The attacker's own cell for the square.
+        const int c = (square - kEntryOffset[r] + kTrackLength) % kTrackLength;
+        double hit = SingleFaces(reach[r], c) / 6.0;
+        if (twice) hit += w.doubleReach * TwiceFaces(reach[r], c) / 36.0;
         if (rank(r) > rank(q)) hit *= w.laterRisk;
         safe *= 1.0 - std::min(hit, 1.0);
       }
