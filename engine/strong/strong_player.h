@@ -22,7 +22,10 @@ struct Weights {
   double riskExtra = 0;   // what a hit costs beyond the piece's worth
   double opponents = 0;   // the opponents' average worth against the colour's own
   double leader = 0;      // the best-placed opponent's worth, on top of the average
-  int depth = 1;          // 1: the move's outcome; 2: also the next colour's roll
+  // The rolls looked at, the move's own first: 1, the move's outcome; 2, also
+  // the next roll; and so on, but no further than one roll of each opponent
+  // (or three rolls with a single opponent).
+  int depth = 1;
   bool model = false;     // expect a seat of the scoring rule to play by it
   // The share of an attacker's threat counted when the piece's own colour
   // rolls before that attacker does (and may move the piece away first).
