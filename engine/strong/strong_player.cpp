@@ -201,8 +201,8 @@ double Lookahead(const Position& position, int player, const Weights& w, int rol
 Move ChooseMove(const Position& position, const MoveList& moves, const Weights& w) {
   const int player = position.CurrentPlayer;
   // Looking further than the last opponent's roll before the colour's own
-  // next turn costs six times as much for each roll; two colours still look
-  // two rolls on, their own included.
+  // next turn costs six times as much for each roll; with a single opponent
+  // the player still looks at that opponent's roll and its own next one.
   int colours = 0;
   for (bool active : position.IsActive) colours += active;
   const int depth = std::min(w.depth, std::max(colours, 3));
