@@ -111,14 +111,14 @@ namespace {
 
 // Positions where a strong seat must choose, taken from whole games of one
 // strong seat against three seats of the scoring rule, the line-up turned
-// round the colours game by game.
-std::vector<brisko::Position> StrongDecisions() {
+// round the colours game by game, or of four strong seats: the player
+// searches more against seats it cannot foresee (a person's play alike).
+std::vector<brisko::Position> StrongDecisions(bool allStrong) {
   std::vector<brisko::Position> positions;
   brisko::FastRandom dice(2026);
+  const brisko::SeatKind others = allStrong ? brisko::SeatKind::Strong : brisko::SeatKind::Design;
   for (int g = 0; g < 40; ++g) {
-    const brisko::Seats seats = brisko::Rotated(
-        {brisko::SeatKind::Strong, brisko::SeatKind::Design, brisko::SeatKind::Design, brisko::SeatKind::Design},
-        g % brisko::kPlayers);
+    const brisko::Seats seats = brisko::Rotated({brisko::SeatKind::Strong, others, others, others}, g % brisko::kPlayers);
     brisko::Position position;
     for (int c = 0; c < brisko::kPlayers; ++c) {
       position.IsActive[c] = true;
@@ -162,7 +162,9 @@ double ThreadMicros() {
 // had more than one move. The counters give the median and the slowest, in
 // the thread's processor time.
 static void BM_StrongDecision(benchmark::State& state) {
-  static const std::vector<brisko::Position> positions = StrongDecisions();
+  static const std::vector<brisko::Position> againstRule = StrongDecisions(false);
+  static const std::vector<brisko::Position> againstStrong = StrongDecisions(true);
+  const std::vector<brisko::Position>& positions = state.range(0) != 0 ? againstStrong : againstRule;
   std::vector<double> micros;
   micros.reserve(positions.size());
   for (auto _ : state) {
@@ -179,6 +181,7 @@ static void BM_StrongDecision(benchmark::State& state) {
   state.counters["p99_us"] = micros[micros.size() * 99 / 100];
   state.counters["max_us"] = micros.back();
 }
-BENCHMARK(BM_StrongDecision)->Unit(benchmark::kMillisecond);
+// Argument 0: against three seats of the scoring rule; 1: four strong seats.
+BENCHMARK(BM_StrongDecision)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -23,7 +23,9 @@ constexpr const char* kUsage =
     "             missing colours do not play (default cpu,cpu,cpu,cpu)\n"
     "  --rotate   game g turns the line-up g places round the colours\n"
     "  --window   play through the window-driving game instead of the bare position\n"
-    "  --weights  the strong player's weights in place of its tuned ones\n";
+    "  --weights  the strong player's weights in place of its tuned ones, in the order\n"
+    "             out,home,risk,riskExtra,opponents,leader,depth,model,laterRisk,doubleReach;\n"
+    "             those left out keep their tuned values\n";
 
 bool ParseSeats(const char* text, brisko::Seats& seats) {
   seats.fill(brisko::SeatKind::None);

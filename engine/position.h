@@ -118,9 +118,10 @@ struct Position {
   // The turn fields of a new game: DieValue 0, no extra roll, a roll awaited.
   void ResetTurn();
 
- protected:
   // Bit i set where cells[i] holds `own`.
   static std::uint64_t CellsHolding(const PathRow& cells, int own);
+
+ protected:
   // Bit i set where cells[i] holds a piece of another colour than `own`.
   static std::uint64_t OpposingCells(const PathRow& cells, int own);
   // The cells from which a piece of `own` may move `steps` cells without

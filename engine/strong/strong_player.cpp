@@ -16,24 +16,46 @@ constexpr double kWin = 1e6;
 
 int RingSquare(int player, int cell) { return (kEntryOffset[player] + cell) % kTrackLength; }
 
-// For each track square, the die faces (bit d for d = 1..6) with which
-// `attacker` could land there on its next roll: from its pieces on the track
-// (not past its own last track cell) and, with a six, from its yard.
-std::array<std::uint8_t, kTrackLength> Reach(const Position& position, int attacker) {
-  std::array<std::uint8_t, kTrackLength> reach{};
-  const PathRow& cells = position.PathCells[attacker];
-  const int own = attacker + 1;
-  for (int j = 0; j < kTrackLength; ++j) {
-    if (cells[j] != own) continue;
-    for (int d = 1; d <= 6 && j + d < kTrackLength; ++d) {
-      if (cells[j + d] != own) reach[RingSquare(attacker, j + d)] |= std::uint8_t(1u << d);
+constexpr std::uint64_t kTrackMask = (std::uint64_t{1} << kTrackLength) - 1;
+
+// kBehind[c]: the up to six cells before cell c, from which a roll of one
+// to six lands on c.
+constexpr std::array<std::uint64_t, kTrackLength> MakeBehind() {
+  std::array<std::uint64_t, kTrackLength> behind{};
+  for (int c = 0; c < kTrackLength; ++c) {
+    for (int j = c - 6; j < c; ++j) {
+      if (j >= 0) behind[c] |= std::uint64_t{1} << j;
     }
   }
+  return behind;
+}
+constexpr std::array<std::uint64_t, kTrackLength> kBehind = MakeBehind();
+
+// What one colour threatens on its next roll, in its own path's cells.
+struct Threat {
+  std::uint64_t onTrack = 0;   // its pieces on the track
+  std::uint64_t afterSix = 0;  // the cells its track pieces reach with a six
+  bool entry = false;          // a six brings a waiting piece onto cell 0
+};
+
+Threat Reach(const Position& position, int attacker, std::uint64_t holding) {
+  const int own = attacker + 1;
+  Threat threat;
+  threat.onTrack = holding & kTrackMask;
+  threat.afterSix = (threat.onTrack << 6) & ~holding & kTrackMask;
   bool waiting = false;
   for (int k = 0; k < kYardSize; ++k) waiting |= position.YardSlots[attacker * kYardSize + k] == own;
-  if (waiting && cells[0] != own) reach[RingSquare(attacker, 0)] |= std::uint8_t(1u << 6);
-  return reach;
+  threat.entry = waiting && (holding & 1) == 0;
+  return threat;
 }
+
+// The faces with which the attacker lands on its cell c with one roll (each
+// piece behind c by one to six cells has its own face), and with a six and
+// then a second roll.
+int SingleFaces(const Threat& threat, int c) {
+  return std::popcount(threat.onTrack & kBehind[c]) + (c == 0 && threat.entry);
+}
+int TwiceFaces(const Threat& threat, int c) { return std::popcount(threat.afterSix & kBehind[c]); }
 
 double PieceWorth(int cell, const Weights& w) {
   return w.out + cell + (cell >= kTrackLength ? w.home : 0.0);
@@ -51,13 +73,17 @@ Weights Weights::FromArray(const std::array<double, kCount>& a) {
   w.leader = a[5];
   w.depth = static_cast<int>(a[6]);
   w.model = a[7] != 0;
+  w.laterRisk = a[8];
+  w.doubleReach = a[9];
   return w;
 }
 
 const Weights& TunedWeights() {
-  // Chosen by bench/tune_strong.py (seed 11, 4,000 games a step), from the
-  // hand-set 10, 4, 1, 6, 1, 0: only riskExtra moved.
-  static const Weights weights{10, 4, 1.0, 2, 1.0, 0.0, 3, true};
+  // The valuation's weights chosen by bench/tune_strong.py (seed 11, 4,000
+  // games a step) from the hand-set 10, 4, 1, 6, 1, 0: only riskExtra moved.
+  // Four rolls: with four colours, every opponent's roll before the colour's
+  // own next turn (36.2 % of 60,000 games against 34.9 % for three).
+  static const Weights weights{10, 4, 1.0, 2, 1.0, 0.0, 4, true, 1.0, 0.0};
   return weights;
 }
 
@@ -65,18 +91,25 @@ double Value(const Position& position, int player, const Weights& w) {
   const int winner = position.CheckWinner();
   if (winner != 0) return winner == player + 1 ? kWin : -kWin;
 
-  std::array<std::array<std::uint8_t, kTrackLength>, kPlayers> reach{};
+  // The cells each colour's pieces hold on its path, bit i for cell i.
+  std::array<std::uint64_t, kPlayers> holding{};
+  std::array<Threat, kPlayers> reach;
+  const bool twice = w.doubleReach != 0;
   for (int r = 0; r < kPlayers; ++r) {
-    if (position.IsActive[r]) reach[r] = Reach(position, r);
+    if (!position.IsActive[r]) continue;
+    holding[r] = Position::CellsHolding(position.PathCells[r], r + 1);
+    reach[r] = Reach(position, r, holding[r]);
   }
+  // Each colour's place in the order of the coming rolls.
+  const int next = position.ExtraTurn ? position.CurrentPlayer : position.NextPlayer();
+  auto rank = [next](int c) { return (c - next + kPlayers) % kPlayers; };
 
   std::array<double, kPlayers> worth{};
   for (int q = 0; q < kPlayers; ++q) {
     if (!position.IsActive[q]) continue;
-    const PathRow& cells = position.PathCells[q];
     double sum = 0;
-    for (int i = 0; i < kPathLength; ++i) {
-      if (cells[i] != q + 1) continue;
+    for (std::uint64_t pieces = holding[q]; pieces != 0; pieces &= pieces - 1) {
+      const int i = std::countr_zero(pieces);
       const double piece = PieceWorth(i, w);
       sum += piece;
       if (i >= kTrackLength) continue;
@@ -84,7 +117,12 @@ double Value(const Position& position, int player, const Weights& w) {
       double safe = 1.0;
       for (int r = 0; r < kPlayers; ++r) {
         if (r == q || !position.IsActive[r]) continue;
-        safe *= 1.0 - std::popcount(static_cast<unsigned>(reach[r][square])) / 6.0;
+        // The attacker's own cell for the square.
+        const int c = (square - kEntryOffset[r] + kTrackLength) % kTrackLength;
+        double hit = SingleFaces(reach[r], c) / 6.0;
+        if (twice) hit += w.doubleReach * TwiceFaces(reach[r], c) / 36.0;
+        if (rank(r) > rank(q)) hit *= w.laterRisk;
+        safe *= 1.0 - std::min(hit, 1.0);
       }
       sum -= w.risk * (1.0 - safe) * (piece + w.riskExtra);
     }
@@ -118,13 +156,21 @@ double Lookahead(const Position& position, int player, const Weights& w, int rol
   rolling.HandOverDie();
   rolling.AwaitingRoll = false;
   const int mover = rolling.CurrentPlayer;
+  // Every face without a move passes the die on from the same position (the
+  // face itself is not kept), so that position is valued once.
+  double passedValue = 0;
+  bool passedKnown = false;
   for (int face = 0; face < 6; ++face) {
     rolling.DieValue = face;
     const MoveList moves = rolling.LegalMoves();
     if (moves.empty()) {
-      Position passed = rolling;
-      passed.AwaitingRoll = true;
-      total += Lookahead(passed, player, w, rolls - 1);
+      if (!passedKnown) {
+        Position passed = rolling;
+        passed.AwaitingRoll = true;
+        passedValue = Lookahead(passed, player, w, rolls - 1);
+        passedKnown = true;
+      }
+      total += passedValue;
       continue;
     }
     // A seat of the scoring rule is known to play by it.
@@ -154,12 +200,18 @@ double Lookahead(const Position& position, int player, const Weights& w, int rol
 
 Move ChooseMove(const Position& position, const MoveList& moves, const Weights& w) {
   const int player = position.CurrentPlayer;
+  // Looking further than the last opponent's roll before the colour's own
+  // next turn costs six times as much for each roll; with a single opponent
+  // the player still looks at that opponent's roll and its own next one.
+  int colours = 0;
+  for (bool active : position.IsActive) colours += active;
+  const int depth = std::min(w.depth, std::max(colours, 3));
   int best = 0;
   double bestValue = 0;
   for (int n = 0; n < moves.count; ++n) {
     Position next = position;
     const int winner = next.Play(moves.moves[n]);
-    const double v = winner != 0 ? Value(next, player, w) : Lookahead(next, player, w, w.depth - 1);
+    const double v = winner != 0 ? Value(next, player, w) : Lookahead(next, player, w, depth - 1);
     if (n == 0 || v > bestValue) {
       best = n;
       bestValue = v;

@@ -22,12 +22,21 @@ struct Weights {
   double riskExtra = 0;   // what a hit costs beyond the piece's worth
   double opponents = 0;   // the opponents' average worth against the colour's own
   double leader = 0;      // the best-placed opponent's worth, on top of the average
-  int depth = 1;          // 1: the move's outcome; 2: also the next colour's roll
+  // The rolls looked at, the move's own first: 1, the move's outcome; 2, also
+  // the next roll; and so on, but no further than one roll of each opponent
+  // (or three rolls with a single opponent).
+  int depth = 1;
   bool model = false;     // expect a seat of the scoring rule to play by it
+  // The share of an attacker's threat counted when the piece's own colour
+  // rolls before that attacker does (and may move the piece away first).
+  double laterRisk = 1;
+  // The weight of a hit that takes a six and a second roll (seven to twelve
+  // cells behind, each 1/36 likely).
+  double doubleReach = 0;
 
-  static constexpr int kCount = 8;
+  static constexpr int kCount = 10;
   std::array<double, kCount> AsArray() const {
-    return {out, home, risk, riskExtra, opponents, leader, double(depth), double(model)};
+    return {out, home, risk, riskExtra, opponents, leader, double(depth), double(model), laterRisk, doubleReach};
   }
   static Weights FromArray(const std::array<double, kCount>& a);
 };

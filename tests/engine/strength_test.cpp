@@ -35,11 +35,14 @@ constexpr SeatKind C = SeatKind::Design;
 constexpr SeatKind N = SeatKind::None;
 
 TEST(Strength, OneStrongSeatAgainstThreeOfTheScoringRule) {
+  // These games: 34.5 % for the player as it is; 27.8 % when it looks only at
+  // its move's outcome.
   const double share = StrongShare({S, C, C, C}, 1200, 1);
   EXPECT_GE(share, 0.31);
 }
 
 TEST(Strength, StrongAgainstOneSeatOfTheScoringRule) {
+  // These games: 72.8 % for the player as it is.
   const double share = StrongShare({S, C, N, N}, 600, 1);
   EXPECT_GE(share, 0.65);
 }

@@ -175,5 +175,63 @@ TEST(StrongPlayer, AnOwnPieceOnTheEntrySquareMakesNoEntryAMove) {
   EXPECT_EQ(move.destinationIndex, 6);
 }
 
+// A two-colour board, Red and Green, every piece in its yard.
+Position RedAndGreen() {
+  Position position;
+  position.IsActive = {true, false, true, false};
+  position.SetUpBoard();
+  position.ResetTurn();
+  return position;
+}
+
+// Takes a piece of `player` out of its yard onto cell `cell` of its path.
+void Place(Position& position, int player, int cell) {
+  for (int k = 0; k < kYardSize; ++k) {
+    if (position.YardSlots[player * kYardSize + k] == player + 1) {
+      position.YardSlots[player * kYardSize + k] = 0;
+      break;
+    }
+  }
+  position.OccupySquare(Position::PathLists[player][cell], player + 1);
+}
+
+TEST(StrongPlayer, APieceLosesItsChanceOfBeingHitTimesWhatAHitCosts) {
+  // With the opponents' worth left out, Red's worth is its own pieces': out
+  // + cells come (+ home in the home column), less, on the track, the share of
+  // die faces with which Green lands on the piece times (the piece's worth +
+  // riskExtra). Green's path starts ten squares after Red's, so Green's cell
+  // g is Red's cell g + 10 on the track.
+  strong::Weights w = strong::TunedWeights();
+  w.opponents = 0;
+  w.leader = 0;
+  w.laterRisk = 1;
+  w.doubleReach = 0;
+  struct Case {
+    const char* what;
+    int red;                 // Red's cell
+    std::vector<int> green;  // Green's cells; the rest of Green waits
+    int faces;               // faces of Green's die that land on the Red piece
+  };
+  const Case cases[] = {
+      {"Green three squares behind", 15, {2}, 1},
+      {"Green six squares behind", 20, {4}, 1},
+      {"Green seven squares behind", 20, {3}, 0},
+      {"two Green pieces two and five squares behind", 20, {8, 5}, 2},
+      {"Green ahead", 15, {10}, 0},
+      {"Green six behind, but turning into its home column", 15, {39}, 0},
+      {"Red on Green's entry square, Green waiting", 10, {}, 1},
+      {"Red on Green's entry square, all of Green out far ahead", 10, {20, 21, 22, 23}, 0},
+      {"Red in its home column, Green just behind", 41, {29}, 0},
+  };
+  for (const Case& c : cases) {
+    Position position = RedAndGreen();
+    Place(position, 0, c.red);
+    for (int g : c.green) Place(position, 2, g);
+    const double worth = w.out + c.red + (c.red >= kTrackLength ? w.home : 0.0);
+    const double chance = c.faces / 6.0;
+    EXPECT_NEAR(strong::Value(position, 0, w), worth - w.risk * chance * (worth + w.riskExtra), 1e-9) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace brisko::testing
