@@ -61,6 +61,9 @@ TForm1::TForm1(const QString& imageFolder) {
   keyboard_->SetRoute(network_.get());
   connect(network_.get(), &NetworkPlay::turnChanged, this, &TForm1::RefreshRollButton);
   connect(network_.get(), &NetworkPlay::finished, this, &TForm1::RefreshRollButton);
+  // In a network game every step comes as the server's event; a watcher
+  // needs the same rest lines as at one computer.
+  connect(network_.get(), &NetworkPlay::turnChanged, this, &TForm1::LogWhenResting);
 }
 
 bool TForm1::Networked() const { return network_ && network_->Active(); }
@@ -275,7 +278,8 @@ void TForm1::SetDieTimerEnabled(bool enabled) {
 }
 
 void TForm1::LogWhenResting() {
-  // Only the die's last tick and a drop can bring the game to rest.
+  // Only the die's last tick and a drop (in a network game: the server's
+  // event) can bring the game to rest.
   if (lcGame().isInfoEnabled() && !Timer1->isActive()) {
     qCInfo(lcGame).noquote() << WaitLine(*game_, IsAutoRollChecked());
   }
