@@ -54,6 +54,9 @@ MAIN_TITLE = "Brisko Qorva v1.0"
 START = time.monotonic()
 # Each case's own limit, below CTest's.
 CASE_SECONDS = {"whole-game": 840, "server-game": 840, "host-killed": 270, "dialog": 100}
+# Each person rolls this many times by the button or Alt+R, then ticks
+# Automatic Rolling: a whole game takes some 400 rolls.
+AUTO_AFTER = 4
 # No step of a game may keep everyone waiting this long.
 STEP_TIMEOUT = 30
 
@@ -295,6 +298,8 @@ class Player:
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
         self.screen = Screen(self.display)
         self.runs = 0
+        self.own_rolls = 0      # rolls made by the button or Alt+R
+        self.auto = False
 
     # -- the program and its lines
     def start(self):
@@ -388,6 +393,8 @@ class Player:
                 self.squares[match.group(1)] = node
             elif node.name == "Roll Dice":
                 self.roll_button = node
+            elif node.name == "Automatic Rolling" and node.getRole() == pyatspi.ROLE_CHECK_BOX:
+                self.auto_box = node
         check(len(self.squares) == 72, "%s: the tree holds %d squares" % (self.name, len(self.squares)))
         self.centres = {place: centre(node) for place, node in self.squares.items()}
         self.boxes = {place: node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -460,6 +467,7 @@ class NetworkTest:
         self.env.update(SDL_AUDIODRIVER="dummy", QT_LOGGING_RULES="brisko.*.info=true",
                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.compared_rests = 0
+        self.checked_positions = []
         self.compared_rolls = set()
         self.learnt = {}
 
@@ -529,7 +537,14 @@ class NetworkTest:
             self.bus.pump()
             return player.top(MAIN_TITLE).queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x < 20
         self.bus.wait(at_left, 10, "%s's main window at the left" % player.name)
-        player.learn_board()
+        # On a busy machine a call on the bus may go unanswered for a while.
+        for attempt in range(3):
+            try:
+                player.learn_board()
+                break
+            except GLib.GError as error:
+                check(attempt < 2, "%s's board could not be read: %s" % (player.name, error))
+                log("reading %s's board again: %s" % (player.name, error))
 
     def open_network_dialog(self, player):
         player.xdo("windowactivate", "--sync", player.main)
@@ -638,6 +653,7 @@ class NetworkTest:
             guest.colours = {colour for colour, who in seats.items() if who == name}
             check(len(guest.colours) == 1, "%s holds %s" % (name, guest.colours))
         host.colours = {"Red"}
+        self.names = {colour: re.sub(r" \(computer\)$", "", who) for colour, who in seats.items()}
         start = self.named(host, "Start", pyatspi.ROLE_PUSH_BUTTON)
         self.bus.wait(lambda: start.getState().contains(pyatspi.STATE_ENABLED), 10, "Start enabled")
         start.queryAction().doAction(0)
@@ -703,7 +719,8 @@ class NetworkTest:
         yard = [p for p in PLACES if p.startswith(colour + " yard") and board[p] == mine]
         if face == 6 and yard and board[route[0]] != mine:
             moves.append((yard[0], route[0]))
-        for index, place in enumerate(route):
+        # Then the piece furthest along: the game ends sooner.
+        for index, place in reversed(list(enumerate(route))):
             if board[place] == mine and index + face < len(route) and board[route[index + face]] != mine:
                 moves.append((place, route[index + face]))
         return moves
@@ -715,6 +732,42 @@ class NetworkTest:
         else:
             player.key("alt+r")
             self.back_on_board(player)
+
+    def switch_on_automatic_rolling(self, player):
+        """Automatic Rolling ticked in the player's own window: by a click, or
+        by Shift+Tab from the board, Space, and Tab back."""
+        before = len([l for l in player.lines if "auto-roll on" in l])
+        if player.how == "mouse":
+            x, y = centre(player.auto_box)
+            player.xdo("mousemove", x, y, "click", "1")
+        else:
+            self.onto_board(player)
+            player.key("shift+Tab")
+            self.bus.wait(lambda: player.focus_name() == "Automatic Rolling", 5, "the box by Shift+Tab")
+            player.key("space")
+        self.bus.wait(lambda: player.read() or len([l for l in player.lines if "auto-roll on" in l]) > before, 5,
+                      "%s's Automatic Rolling ticked" % player.name)
+        if player.how == "keys":
+            player.key("Tab")
+            self.bus.wait(lambda: player.focused_place(), 5, "the focus back on the board")
+        player.auto = True
+        log("%s rolls automatically from now on" % player.name)
+
+    def onto_board(self, player):
+        """The keyboard focus onto the board: Tab from Automatic Rolling (the
+        window's only other stop), wherever the focus was."""
+        self.back_on_board(player)
+        for _ in range(4):
+            if player.focused_place():
+                return
+            before = self.bus.focus_count.get(player.proc.pid, 0)
+            player.key("Tab")
+            try:
+                self.bus.wait(lambda: self.bus.focus_count.get(player.proc.pid, 0) > before, 3, "the focus to move")
+            except Failure:
+                pass
+        check(player.focused_place(), "Tab does not reach %s's board (the focus is on %r)" %
+              (player.name, player.focus_name()))
 
     def back_on_board(self, player):
         # Qt's menu bar may take the Alt key's release for itself and keep
@@ -745,11 +798,7 @@ class NetworkTest:
         mine = LETTERS[colour]
         pieces = [p for p in PLACES if p.startswith(colour + " yard") and board[p] == mine] + \
                  [p for p in way(colour) if board[p] == mine]
-        if not player.focused_place():
-            player.xdo("windowactivate", "--sync", player.main)
-            player.key("Escape")
-            player.key("Tab")
-            self.bus.wait(lambda: player.focused_place(), 5, "the focus on the board")
+        self.onto_board(player)
         player.key(*(["Home"] + ["Next"] * pieces.index(source)))
         self.bus.wait(lambda: player.focused_place() == source, 5, "Home and Page Down to reach " + source)
         player.key("space")
@@ -875,17 +924,27 @@ class NetworkTest:
             what, colour, seat = waiting.groups()
             if seat != "Human":
                 continue
-            positions = live[0].positions
-            check(all(p.positions == positions for p in live),
-                  "the windows saw different positions at roll starts")
-            letters = positions[-1] if what == "move" and positions else None
+            # Every roll started from the same position in every window.
+            seen = min(len(p.positions) for p in live)
+            check(all(p.positions[:seen] == live[0].positions[:seen] for p in live),
+                  "the windows saw different positions at roll starts: %s" %
+                  [p.positions[len(self.checked_positions):seen] for p in live])
+            self.checked_positions = live[0].positions[:seen]
+            # Waiting for a move, the board is the one its roll started from.
+            letters = live[0].positions[rest[0] - 1] if what == "move" else None
             self.compare_boards("%s rest %s" % (label, rest), letters, live)
             self.compared_rests += 1
             who = self.owner(colour)
             check(who in live, "%s owes a step but is not playing" % colour)
+            if what == "roll" and who.auto:
+                continue   # the window rolls by itself
             handled, acted_at = rest, now
             if what == "roll":
+                if who.own_rolls >= AUTO_AFTER:
+                    self.switch_on_automatic_rolling(who)
+                    continue
                 self.roll(who)
+                who.own_rolls += 1
                 continue
             face = live[0].rolls[-1][1]
             options = self.legal_moves(colour, face, letters)
@@ -912,7 +971,7 @@ class NetworkTest:
         win = wins.pop()
         check(" home=4 track=0 yard=0 shown=4" in win, win)
         winner = re.search(r"win colour=(\w+)", win).group(1)
-        text = "Congratulation!!  Player %d Won The Game!" % (COLOURS.index(winner) + 1)
+        text = "Congratulation!!  %s Won The Game!" % self.names[winner]
         for p in live:
             def congratulation():
                 for window in p.app:
@@ -961,8 +1020,8 @@ class NetworkTest:
                 print("    status:", repr(self.status(p)) if p.app else None)
             except Exception as error:
                 print("    status unreadable:", error)
-            print("    windows:", subprocess.run(["xdotool", "search", "--name", "."], env=p.env, capture_output=True,
-                                                 text=True).stdout.split()[:20])
+            print("    windows:", subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname",
+                                                  "%@"], env=p.env, capture_output=True, text=True).stdout.split("\n"))
         for name in sorted(os.listdir(self.work)):
             path = os.path.join(self.work, name)
             if name.endswith(".log") and os.path.getsize(path):
@@ -1039,9 +1098,11 @@ def host_killed(test):
         # Still usable: Options opens from the menu and closes again.
         p.xdo("windowactivate", "--sync", p.main)
         p.key("alt+o")
-        options = wait_until(lambda: p.window("Options..."), 10, "Options in %s's window" % p.name)
-        p.xdo("windowactivate", "--sync", options)
-        p.key("Escape")
+        options = test.bus.wait(lambda: p.top("Options..."), 10, "Options in %s's window" % p.name)
+        cancel = [n for n in descendants(options) if n.name == "Cancel" and n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+        check(cancel, "Options has no Cancel")
+        x, y = centre(cancel[0])
+        p.xdo("mousemove", x, y, "click", "1")
         wait_until(lambda: not p.window("Options..."), 10, "Options to close")
         p.xdo("windowactivate", "--sync", p.main)
         p.key("alt+x")
