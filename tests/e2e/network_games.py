@@ -876,7 +876,7 @@ class NetworkTest:
         are compared at every rest and during every roll every window has
         seen start."""
         live = live or self.players
-        handled = None
+        handled = compared = None
         acted_at = time.monotonic()
         progress = (0, 0)
         progress_at = time.monotonic()
@@ -932,8 +932,10 @@ class NetworkTest:
             self.checked_positions = live[0].positions[:seen]
             # Waiting for a move, the board is the one its roll started from.
             letters = live[0].positions[rest[0] - 1] if what == "move" else None
-            self.compare_boards("%s rest %s" % (label, rest), letters, live)
-            self.compared_rests += 1
+            if rest != compared:
+                self.compare_boards("%s rest %s" % (label, rest), letters, live)
+                self.compared_rests += 1
+                compared = rest
             who = self.owner(colour)
             check(who in live, "%s owes a step but is not playing" % colour)
             if what == "roll" and who.auto:
@@ -1110,14 +1112,25 @@ def host_killed(test):
     log("both friends were told, their windows answered, and Exit ended each with 0")
 
 
-# The Network dialog's stops for Tab, in reading order, as (role, name).
-HOST_PAGE = [("page tab", "Host a game")] + \
+# The Network dialog's stops for Tab, in reading order, as (role, what a
+# screen reader says the control is). Qt names a combo box on Linux by the
+# choice it shows; what it is for comes from its label or its description.
+HOST_PAGE = [("page tab list", "Host a game")] + \
     [stop for c in COLOURS for stop in (("check box", c), ("text", "%s player's name" % c),
                                         ("combo box", "Who plays %s" % c))] + \
-    [("combo box", "Server"), ("spin button", "Port:"), ("text", "Address friends use:"),
+    [("combo box", "Server:"), ("spin button", "Port:"), ("text", "Address friends use:"),
      ("push button", "Host"), ("text", "Invitation"), ("push button", "Close")]
-JOIN_PAGE = [("page tab", "Join a game"), ("text", "Invitation:"), ("text", "Your name:"), ("push button", "Join"),
-             ("push button", "Close")]
+JOIN_PAGE = [("page tab list", "Join a game"), ("text", "Invitation:"), ("text", "Your name:"),
+             ("push button", "Join"), ("push button", "Close")]
+
+
+def what_it_is(node):
+    if node.getRole() != pyatspi.ROLE_COMBO_BOX:
+        return node.name
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and relation.getNTargets():
+            return relation.getTarget(0).name
+    return node.description
 
 
 def dialog(test):
@@ -1137,7 +1150,8 @@ def dialog(test):
             time.sleep(0.05)
             test.bus.pump()
             node = test.bus.focused[pid]
-            seen.append((node.getRoleName(), node.name, node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)))
+            seen.append((node.getRoleName(), what_it_is(node),
+                         node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)))
         return seen
 
     def check_order(expected):
