@@ -184,7 +184,9 @@ void NetworkDialog::Refresh() {
   join_->setEnabled(!busy);
   invitation_->setText(play_.InvitationText());
   copy_->setEnabled(!invitation_->text().isEmpty());
-  start_->setEnabled(busy && play_.Hosting() && !play_.Started() && !invitation_->text().isEmpty());
+  // The room's host may start it, whether its server runs in this program
+  // or is a dedicated one.
+  start_->setEnabled(busy && play_.Session().IsHost() && !play_.Started() && !invitation_->text().isEmpty());
   QStringList lines;
   for (const QJsonValue& value : play_.Seats()) {
     const QJsonObject seat = value.toObject();
