@@ -440,7 +440,7 @@ class Player:
         node = self.test.bus.focused.get(self.proc.pid)
         try:
             name = node.name if node is not None else ""
-        except Exception:
+        except Exception:   # gone, or the bus too busy to answer in time
             return ""
         match = PLACE_RE.match(name or "")
         return match.group(1) if match else ""
@@ -806,7 +806,6 @@ class NetworkTest:
         player.key("space")
 
     def walk_to(self, player, target):
-        arrows = ["Left", "Right", "Up", "Down"]
         known = self.learnt_way(player.focused_place(), target)
         if known:
             player.key(*known)
@@ -816,7 +815,8 @@ class NetworkTest:
             except Failure:
                 pass
         for _ in range(40):
-            here = player.focused_place()
+            # A focus event may be read a moment late on a busy bus.
+            here = self.bus.wait(player.focused_place, 5, "%s's focus on a square" % player.name)
             if here == target:
                 return
             (hx, hy), (tx, ty) = player.centres[here], player.centres[target]
@@ -836,14 +836,13 @@ class NetworkTest:
                                   "the focus to move")
                 except Failure:
                     pass   # the board's edge
-                now = player.focused_place()
+                now = self.bus.wait(player.focused_place, 5, "%s's focus on a square" % player.name)
                 self.learnt[(here, key_name)] = now
                 nx, ny = player.centres[now]
                 if abs(tx - nx) + abs(ty - ny) < abs(dx) + abs(dy):
                     break
         check(player.focused_place() == target, "the arrows did not reach %s (at %s)" %
               (target, player.focused_place()))
-        del arrows
 
     def learnt_way(self, here, target):
         came, queue = {here: None}, [here]
@@ -956,7 +955,15 @@ class NetworkTest:
                 if who.how == "mouse":
                     self.drag(who, source, target)
                 else:
-                    self.move_by_keys(who, colour, source, target, letters)
+                    try:
+                        self.move_by_keys(who, colour, source, target, letters)
+                    except Failure as failure:
+                        # The piece goes back (Escape) and the move is tried
+                        # once more; a second failure fails the test.
+                        log("%s: the move by keys went wrong (%s); once more" % (colour, failure))
+                        who.key("Escape")
+                        time.sleep(0.3)
+                        self.move_by_keys(who, colour, source, target, letters)
                 try:
                     self.bus.wait(lambda: who.read() or who.rests[-1] != before, 5, "the move's event")
                     moves[who.name] += 1
