@@ -67,6 +67,9 @@ NetworkDialog::NetworkDialog(NetworkPlay& play, QWidget* parent) : QDialog(paren
     seats_[p]->addItems({tr("Here"), tr("Computer"), tr("Friend")});
     seats_[p]->setCurrentIndex(p == 0 ? kHere : kFriend);
     seats_[p]->setAccessibleName(tr("Who plays %1").arg(ColourText(p)));
+    // On Linux Qt names a combo box by the choice it shows; the description
+    // still tells a screen reader's user which seat the box is for.
+    seats_[p]->setAccessibleDescription(seats_[p]->accessibleName());
     grid->addWidget(plays_[p], p, 0);
     grid->addWidget(names_[p], p, 1);
     grid->addWidget(seats_[p], p, 2);
@@ -130,7 +133,9 @@ NetworkDialog::NetworkDialog(NetworkPlay& play, QWidget* parent) : QDialog(paren
   status_ = new QLabel(this);
   status_->setTextFormat(Qt::PlainText);
   status_->setWordWrap(true);
-  status_->setAccessibleName(tr("Network status"));
+  // A label's accessible name is what a screen reader reads of it: it must
+  // stay the status itself, so the description says what the line is.
+  status_->setAccessibleDescription(tr("Network status"));
   layout->addWidget(status_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   layout->addWidget(buttons);
@@ -179,7 +184,9 @@ void NetworkDialog::Refresh() {
   join_->setEnabled(!busy);
   invitation_->setText(play_.InvitationText());
   copy_->setEnabled(!invitation_->text().isEmpty());
-  start_->setEnabled(busy && play_.Hosting() && !play_.Started() && !invitation_->text().isEmpty());
+  // The room's host may start it, whether its server runs in this program
+  // or is a dedicated one.
+  start_->setEnabled(busy && play_.Session().IsHost() && !play_.Started() && !invitation_->text().isEmpty());
   QStringList lines;
   for (const QJsonValue& value : play_.Seats()) {
     const QJsonObject seat = value.toObject();

@@ -68,6 +68,9 @@ TForm1::TForm1(const QString& imageFolder) {
     accessibility_->Announce(text);
   });
   accessibility_->SetPlayerNames([this](int colour) { return network_->SeatName(colour); });
+  // In a network game every step comes as the server's event; a watcher
+  // needs the same rest lines as at one computer.
+  connect(network_.get(), &NetworkPlay::turnChanged, this, &TForm1::LogWhenResting);
 }
 
 bool TForm1::Networked() const { return network_ && network_->Active(); }
@@ -282,7 +285,8 @@ void TForm1::SetDieTimerEnabled(bool enabled) {
 }
 
 void TForm1::LogWhenResting() {
-  // Only the die's last tick and a drop can bring the game to rest.
+  // Only the die's last tick and a drop (in a network game: the server's
+  // event) can bring the game to rest.
   if (lcGame().isInfoEnabled() && !Timer1->isActive()) {
     qCInfo(lcGame).noquote() << WaitLine(*game_, IsAutoRollChecked());
   }
