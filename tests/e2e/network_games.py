@@ -52,6 +52,7 @@ PLACES = (["Track %d" % n for n in range(1, 41)] +
 PLACE_RE = re.compile(r"^(Track \d+|(Red|Blue|Green|Yellow) (home|yard) \d): ")
 MAIN_TITLE = "Brisko Qorva v1.0"
 START = time.monotonic()
+DIE_TICK_MS = 20  # the room's die timer; the game's own is 80 ms
 # Each case's own limit, below CTest's.
 CASE_SECONDS = {"whole-game": 840, "server-game": 840, "host-killed": 270, "dialog": 100}
 # Each person rolls this many times by the button or Alt+R, then ticks
@@ -464,7 +465,10 @@ class NetworkTest:
         self.env = dict(os.environ)
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
             self.env.pop(name, None)
+        # The room's die turns in 100 ms instead of 400: a four-colour game is
+        # some 300 rolls.
         self.env.update(SDL_AUDIODRIVER="dummy", QT_LOGGING_RULES="brisko.*.info=true",
+                        BRISKO_TEST_DIE_TICK_MS=str(DIE_TICK_MS),
                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.compared_rests = 0
         self.checked_positions = []
@@ -1058,7 +1062,8 @@ def free_port():
 
 def start_server(test):
     port = free_port()
-    test.server = test.procs.start("server", [SERVER, "--listen", "127.0.0.1", "--port", str(port)])
+    test.server = test.procs.start("server", [SERVER, "--listen", "127.0.0.1", "--port", str(port),
+                                              "--test-die-tick-ms", str(DIE_TICK_MS)])
     wait_until(lambda: test.server.poll() is not None or socket_open(port), 20, "the server to listen")
     check(test.server.poll() is None, "the server ended at once")
     return "brisko-qorva+plain://127.0.0.1:%d" % port

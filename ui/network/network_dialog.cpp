@@ -103,7 +103,8 @@ NetworkDialog::NetworkDialog(NetworkPlay& play, QWidget* parent) : QDialog(paren
   players_->setTextFormat(Qt::PlainText);
   invitationForm->addRow(tr("Players:"), players_);
   hostLayout->addLayout(invitationForm);
-  start_ = new QPushButton(tr("&Start"), hostPage);
+  // Alt+S is the server box's.
+  start_ = new QPushButton(tr("S&tart"), hostPage);
   start_->setToolTip(tr("Starts the game; a friend's seat nobody has taken is played by the computer."));
   hostLayout->addWidget(start_);
   tabs_->addTab(hostPage, tr("Host a game"));
@@ -165,9 +166,15 @@ void NetworkDialog::HostClicked() {
     status_->setText(tr("Choose at least two colours."));
     return;
   }
-  const QString error = where_->currentIndex() == 0
-                            ? play_.HostHere(static_cast<quint16>(port_->value()), address_->text().trimmed(), seats)
-                            : play_.HostOn(address_->text(), seats);
+  // Tests of whole games between real programs may speed up the die of the
+  // room this program serves; players never set it.
+  net::ServerLimits limits;
+  const int testTick = qEnvironmentVariableIntValue("BRISKO_TEST_DIE_TICK_MS");
+  if (testTick >= 1 && testTick <= 1000) limits.room.dieTickMs = testTick;
+  const QString error =
+      where_->currentIndex() == 0
+          ? play_.HostHere(static_cast<quint16>(port_->value()), address_->text().trimmed(), seats, limits)
+          : play_.HostOn(address_->text(), seats);
   if (!error.isEmpty()) status_->setText(error);
   Refresh();
 }

@@ -156,6 +156,7 @@ void NetworkPlay::Stop() {
   if (!active_) return;
   active_ = false;
   lost_ = false;
+  startTold_ = false;
   verdict_.clear();
   session_->Leave();
   session_->Abort();
@@ -225,6 +226,10 @@ void NetworkPlay::RollIfAutomatic() {
 }
 
 void NetworkPlay::OnApplied() {
+  if (!startTold_ && session_->InGame()) {
+    startTold_ = true;
+    emit status(tr("The game is under way."));
+  }
   rollSent_ = false;
   emit turnChanged();
   RollIfAutomatic();

@@ -113,6 +113,7 @@ class NetworkPlay : public QObject, public MoveRoute {
   bool autoRoll_ = false;
   bool rollSent_ = false;
   bool lost_ = false;
+  bool startTold_ = false;  // the dialog has said the game is under way
   QString verdict_;  // what the check of the dice said, once it has  // the connection went; the next welcome is a rejoin
 };
 
