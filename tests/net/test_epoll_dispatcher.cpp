@@ -140,6 +140,7 @@ class EpollDispatcherTest : public QObject {
     QVERIFY(server.listen(QHostAddress::LocalHost));
     connect(&server, &QWebSocketServer::newConnection, this, [&server] {
       QWebSocket* peer = server.nextPendingConnection();
+      peer->setParent(&server);  // the caller owns what the server hands over
       connect(peer, &QWebSocket::textMessageReceived, peer,
               [peer](const QString& text) { peer->sendTextMessage(text.toUpper()); });
     });
