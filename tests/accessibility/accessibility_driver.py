@@ -18,17 +18,16 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from board_places import COLOURS, PLACES, way  # noqa: E402
+from board_places import PIECE_RGB as PIECE_RGB_BY_LETTER  # noqa: E402
+
 CASE = sys.argv[1]
 WORK = sys.argv[2]
 STDERR = os.path.join(WORK, "game.stderr")
-COLOURS = ["Red", "Blue", "Green", "Yellow"]
 LETTER = {"R": "red piece", "B": "blue piece", "G": "green piece", "Y": "yellow piece", ".": "empty"}
-# The pictures' own colours at a piece's centre.
-PIECE_RGB = {"red piece": (227, 73, 67), "blue piece": (69, 122, 227), "green piece": (68, 173, 87),
-             "yellow piece": (249, 211, 66)}
-# Each colour's first track square; its way runs 40 squares clockwise from
-# there and then into its home column.
-ENTRY = {"Red": 1, "Green": 11, "Blue": 21, "Yellow": 31}
+# The pictures' own colours at a piece's centre, by what a square says.
+PIECE_RGB = {LETTER[letter]: rgb for letter, rgb in PIECE_RGB_BY_LETTER.items()}
 START = time.monotonic()
 
 
@@ -45,19 +44,7 @@ def check(condition, message):
         raise Failure(message)
 
 
-# The squares' places in the order of the position line: Image1..Image40,
-# the home columns, then the yards.
-PLACES = (["Track %d" % n for n in range(1, 41)] +
-          ["%s home %d" % (c, k) for c in COLOURS for k in range(1, 5)] +
-          ["%s yard %d" % (c, k) for c in COLOURS for k in range(1, 5)])
 PLACE_RE = re.compile(r"^(Track \d+|(Red|Blue|Green|Yellow) (home|yard) \d): (empty|(red|blue|green|yellow) piece)$")
-
-
-def way(colour):
-    """The places a piece of `colour` passes, in order, from its first square."""
-    first = ENTRY[colour]
-    return ["Track %d" % ((first - 1 + i) % 40 + 1) for i in range(40)] + \
-           ["%s home %d" % (colour, k) for k in range(1, 5)]
 
 
 class Bus:

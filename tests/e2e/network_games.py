@@ -37,18 +37,12 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from board_places import COLOURS, PIECE_RGB, PLACES, way  # noqa: E402
+
 CASE, PROGRAM, SERVER = sys.argv[1], os.path.realpath(sys.argv[2]), os.path.realpath(sys.argv[3])
 GAME_DIR = os.path.dirname(PROGRAM)
-COLOURS = ["Red", "Blue", "Green", "Yellow"]
 LETTERS = {"Red": "R", "Blue": "B", "Green": "G", "Yellow": "Y"}
-# The pictures' own colours at a piece's centre.
-PIECE_RGB = {"R": (227, 73, 67), "B": (69, 122, 227), "G": (68, 173, 87), "Y": (249, 211, 66)}
-# Each colour's first track square; its way runs 40 squares clockwise from
-# there and then into its home column.
-ENTRY = {"Red": 1, "Green": 11, "Blue": 21, "Yellow": 31}
-PLACES = (["Track %d" % n for n in range(1, 41)] +
-          ["%s home %d" % (c, k) for c in COLOURS for k in range(1, 5)] +
-          ["%s yard %d" % (c, k) for c in COLOURS for k in range(1, 5)])
 PLACE_RE = re.compile(r"^(Track \d+|(Red|Blue|Green|Yellow) (home|yard) \d): ")
 MAIN_TITLE = "Brisko Qorva v1.0"
 START = time.monotonic()
@@ -73,12 +67,6 @@ class Failure(Exception):
 def check(condition, message):
     if not condition:
         raise Failure(message)
-
-
-def way(colour):
-    first = ENTRY[colour]
-    return ["Track %d" % ((first - 1 + i) % 40 + 1) for i in range(40)] + \
-           ["%s home %d" % (colour, k) for k in range(1, 5)]
 
 
 # ---- processes ---------------------------------------------------------------
