@@ -3,6 +3,7 @@
 
 #include "client_session.h"
 
+#include <QJsonDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -33,6 +34,32 @@ bool JoinHopeless(const QString& reason) {
 
 }  // namespace
 
+bool SeatPass::IsValid() const {
+  return token.size() == kTokenBytes && (nonce.isEmpty() || nonce.size() == kNonceBytes) &&
+         (commitment.isEmpty() || commitment.size() == 32);
+}
+
+QByteArray SeatPass::ToBytes() const {
+  return QJsonDocument(QJsonObject{{"token", QString::fromLatin1(token.toHex())},
+                                   {"nonce", QString::fromLatin1(nonce.toHex())},
+                                   {"commitment", QString::fromLatin1(commitment.toHex())}})
+      .toJson(QJsonDocument::Compact);
+}
+
+SeatPass SeatPass::FromBytes(const QByteArray& bytes) {
+  SeatPass pass;
+  if (bytes.size() > 1024) return pass;
+  const QJsonObject object = QJsonDocument::fromJson(bytes).object();
+  auto field = [&object](const char* name) {
+    const QByteArray hex = object.value(QLatin1String(name)).toString().toLatin1();
+    return QByteArray::fromHex(hex).toHex() == hex.toLower() ? QByteArray::fromHex(hex) : QByteArray();
+  };
+  pass.token = field("token");
+  pass.nonce = field("nonce");
+  pass.commitment = field("commitment");
+  return pass.IsValid() ? pass : SeatPass{};
+}
+
 ClientSession::ClientSession(Game& game, Window& window, ReplayRandom& random, QObject* parent)
     : QObject(parent), game_(game), random_(random), replica_(game, window, random) {
   retry_ = new QTimer(this);
@@ -62,6 +89,22 @@ void ClientSession::Join(const Invitation& invitation, const QString& name, int 
   hello_ = QJsonObject{{"type", "join"}, {"code", invitation.code}, {"name", name}};
   if (colour >= 0) hello_.insert("colour", QLatin1String(kColourNames[colour]));
   connection_.Open(invitation);
+}
+
+void ClientSession::Resume(const Invitation& invitation, const SeatPass& pass) {
+  invitation_ = invitation;
+  code_ = invitation.code;
+  token_ = pass.token;
+  nonce_ = pass.nonce;
+  commitment_ = pass.commitment;
+  if (!nonce_.isEmpty()) replica_.dice().SetOwnNonce(nonce_);
+  resuming_ = true;
+  Rejoin();
+}
+
+SeatPass ClientSession::Pass() const {
+  if (!welcomed_) return SeatPass{};
+  return SeatPass{token_, nonce_, commitment_};
 }
 
 void ClientSession::Rejoin() {
@@ -136,6 +179,10 @@ void ClientSession::OnMessage(const QJsonObject& message) {
       emit failed(replica_.error());
       return;
     }
+    // A server that commits to a new secret halfway through would roll
+    // other dice than the ones it promised: the check holds it to the first.
+    if (commitment_.isEmpty()) commitment_ = replica_.dice().commitment();
+    replica_.dice().SetCommitment(commitment_);
     welcomed_ = true;
     retries_ = 0;
     if (message.value(QLatin1String("phase")).toString() == QLatin1String("lobby") && nonce_.isEmpty()) {

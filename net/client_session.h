@@ -33,6 +33,21 @@ class Window;
 
 namespace brisko::net {
 
+// What a player needs to take their seats back in a game under way, even
+// from a new run of the program: the seat token, and for the dice check the
+// player's own nonce and the server's commitment as first seen.
+struct SeatPass {
+  QByteArray token;
+  QByteArray nonce;
+  QByteArray commitment;
+
+  bool IsValid() const;
+  // The pass as one line of JSON, and back (empty or invalid text gives an
+  // invalid pass).
+  QByteArray ToBytes() const;
+  static SeatPass FromBytes(const QByteArray& bytes);
+};
+
 class ClientSession : public QObject {
   Q_OBJECT
 
@@ -45,6 +60,8 @@ class ClientSession : public QObject {
   // player's.
   void Host(const Invitation& server, const std::array<SeatRequest, kPlayers>& seats);
   void Join(const Invitation& invitation, const QString& name, int colour = -1);
+  // Takes back the seats of an earlier run with its pass (a join by token).
+  void Resume(const Invitation& invitation, const SeatPass& pass);
   // Asks the server to start the game (the host only). Waits for a player's
   // nonce still on its way.
   void Start();
@@ -74,6 +91,10 @@ class ClientSession : public QObject {
   bool Over() const { return over_; }
   unsigned colours() const { return colours_; }
   const QString& code() const { return code_; }
+  // This player's pass, once welcomed (else invalid).
+  SeatPass Pass() const;
+  // Whether the last join was by an earlier run's pass.
+  bool Resuming() const { return resuming_; }
   const Invitation& invitation() const { return invitation_; }
   const Replica& replica() const { return replica_; }
   const QJsonArray& seats() const { return seats_; }
@@ -110,6 +131,8 @@ class ClientSession : public QObject {
   QJsonArray seats_;
   QByteArray token_;
   QByteArray nonce_;
+  // The server's commitment as first seen: a later welcome may not change it.
+  QByteArray commitment_;
   QString code_;
   QString endReason_;
   unsigned colours_ = 0;
@@ -118,6 +141,7 @@ class ClientSession : public QObject {
   bool over_ = false;
   bool reconnect_ = true;
   bool leaving_ = false;
+  bool resuming_ = false;
   int retries_ = 0;
   int startRetries_ = 0;
   qint64 nextId_ = 1;

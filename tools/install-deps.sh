@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev libsdl2-mixer-dev timgm6mb-soundfont fonts-wine
+  qt6-base-dev libsdl2-mixer-dev timgm6mb-soundfont fonts-wine libsecret-1-dev
   qt6-websockets-dev libssl-dev openssl python3-websockets systemd
   libgtest-dev libbenchmark-dev
   qt6-websockets-dev libssl-dev python3-websockets
@@ -20,9 +20,10 @@ packages=(
   wmctrl pulseaudio pulseaudio-utils python3-numpy weston qt6-wayland qt6-qpa-plugins iproute2
   python3-websockets openssl
 )
-# Installed without the packages it only recommends (speech synthesis, a
-# whole desktop's worth): the tests read its log with speech off.
-lean_packages=(orca)
+# Installed without the packages they only recommend (speech synthesis, a
+# whole desktop's worth): the tests read Orca's log with speech off, and run
+# the keyring's daemon alone in their own desktop session.
+lean_packages=(orca gnome-keyring)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "bot_player.h"
+#include "client_session.h"
+#include "fair_dice.h"
 #include "game.h"
 #include "game_server.h"
 #include "wire_position.h"
@@ -145,6 +147,76 @@ class NetworkGames : public QObject {
     WaitForEnd(120'000);
     CheckEveryDieAndTheFinalBoard({0, 1, 2});
     QVERIFY(room->game().IsHuman[2]);
+  }
+
+  // A program started again after a crash has only the pass its keyring
+  // kept: the seat token, its own nonce and the server's first commitment.
+  void aRestartedPlayerTakesItsSeatsBackWithItsPass_data() {
+    QTest::addColumn<bool>("otherCommitment");
+    QTest::newRow("the pass as kept") << false;
+    QTest::newRow("a server that changed its commitment meanwhile") << true;
+  }
+
+  void aRestartedPlayerTakesItsSeatsBackWithItsPass() {
+    QFETCH(bool, otherCommitment);
+    ServerLimits limits = FastLimits();
+    limits.room.graceMs = 60'000;
+    StartServer(limits);
+    OpenGame(3);
+    QTRY_VERIFY_WITH_TIMEOUT(bots_[2]->eventsApplied() >= 20, 30'000);
+    SeatPass pass = SeatPass::FromBytes(bots_[2]->session().Pass().ToBytes());
+    QVERIFY(pass.IsValid());
+    QCOMPARE(pass.nonce.size(), kNonceBytes);
+    if (otherCommitment) pass.commitment = QByteArray(32, '\x5a');
+    const Invitation invitation = bots_[2]->invitation();
+    bots_[2]->Vanish();
+    const Room* room = server_->FindRoom(bots_[0]->code());
+    QTRY_COMPARE_WITH_TIMEOUT(room->ConnectedPeople(), 2, 5'000);
+
+    // The new run knows nothing but the invitation and the pass.
+    bots_[2] = std::make_unique<BotPlayer>(QStringLiteral("Guest 2"));
+    QSignalSpy welcome(bots_[2].get(), &BotPlayer::welcomed);
+    bots_[2]->session().Resume(invitation, pass);
+    QVERIFY(welcome.wait(5000));
+    QCOMPARE(bots_[2]->colours(), 1u << 2);
+    QVERIFY(bots_[2]->replica().started());
+    if (!otherCommitment) {
+      WaitForEnd(120'000);
+      CheckEveryDieAndTheFinalBoard({0, 1, 2});
+      return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(bots_.begin(), bots_.end(), [](const auto& b) { return b->finished(); }),
+                             120'000);
+    QVERIFY(bots_[0]->verdict().verified);
+    QVERIFY(!bots_[2]->verdict().verified);
+    QVERIFY2(bots_[2]->verdict().problem.contains(QStringLiteral("commitment")),
+             qPrintable(bots_[2]->verdict().problem));
+  }
+
+  // The pass comes back from the keyring as text anyone could have written.
+  void aMalformedSeatPassIsNoPass_data() {
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray token(32, 'a');
+    const QByteArray nonce(64, 'b');
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("token=") + token;
+    QTest::newRow("no token") << QByteArray("{\"nonce\":\"") + nonce + "\"}";
+    QTest::newRow("short token") << QByteArray("{\"token\":\"abcd\"}");
+    QTest::newRow("token not hex") << QByteArray("{\"token\":\"") + QByteArray(32, 'z') + "\"}";
+    QTest::newRow("short nonce") << QByteArray("{\"token\":\"") + token + "\",\"nonce\":\"bbbb\"}";
+    QTest::newRow("long commitment")
+        << QByteArray("{\"token\":\"") + token + "\",\"commitment\":\"" + QByteArray(66, 'c') + "\"}";
+    QTest::newRow("too long") << QByteArray("{\"token\":\"") + token + "\",\"x\":\"" + QByteArray(2000, 'x') + "\"}";
+  }
+
+  void aMalformedSeatPassIsNoPass() {
+    QFETCH(QByteArray, text);
+    QVERIFY(!SeatPass::FromBytes(text).IsValid());
+    // The same shape with good fields is a pass, so the rows above fail for
+    // the reason they name.
+    const QByteArray good = QByteArray("{\"token\":\"") + QByteArray(32, 'a') + "\",\"nonce\":\"" +
+                            QByteArray(64, 'b') + "\"}";
+    QVERIFY(SeatPass::FromBytes(good).IsValid());
   }
 
   void aLostConnectionIsMendedByTheClientItself() {

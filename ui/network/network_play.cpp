@@ -12,6 +12,7 @@
 #include "game.h"
 #include "game_server.h"
 #include "hand_over.h"
+#include "seat_keyring.h"
 #include "self_signed.h"
 #include "switch_random.h"
 
@@ -50,6 +51,10 @@ NetworkPlay::NetworkPlay(brisko::Game& game, brisko::Window& window, SwitchRando
 void NetworkPlay::Connect() {
   session_ = std::make_unique<net::ClientSession>(game_, window_, random_.replay());
   connect(session_.get(), &net::ClientSession::welcomed, this, [this] {
+    // A host whose server runs inside this program has nothing to come
+    // back to after a crash; anyone else may.
+    const net::SeatPass pass = session_->Pass();
+    if (!server_ && pass.IsValid()) SeatKeyring::Store(PassKey(), pass.ToBytes());
     if (session_->InGame()) {
       emit status(tr("Connected."));
       if (lost_) emit windowNews(tr("Connected again: the game goes on."), false);
@@ -65,6 +70,15 @@ void NetworkPlay::Connect() {
   connect(session_.get(), &net::ClientSession::applied, this, &NetworkPlay::OnApplied);
   connect(session_.get(), &net::ClientSession::refused, this, [this](const QString& reason, const QString& about) {
     rollSent_ = false;
+    if (about == QLatin1String("join") && session_->Resuming() && reason == QLatin1String("bad-token")) {
+      // The seats of the earlier run are gone (it left, or the game is
+      // another): join as anyone would.
+      SeatKeyring::Forget(PassKey());
+      const net::Invitation where = session_->invitation();
+      ReplaceSession();
+      session_->Join(where, joinName_);
+      return;
+    }
     if (about == QLatin1String("join") && !session_->InGame()) OnEnded(reason);
     emit turnChanged();
   });
@@ -98,6 +112,20 @@ void NetworkPlay::Connect() {
 }
 
 NetworkPlay::~NetworkPlay() = default;
+
+void NetworkPlay::ReplaceSession() {
+  // The old session may still be on the call stack.
+  session_->disconnect(this);
+  session_->Abort();
+  session_.release()->deleteLater();
+  Connect();
+}
+
+QString NetworkPlay::PassKey() const {
+  net::Invitation key = friends_;
+  if (!session_->code().isEmpty()) key.code = session_->code();
+  return key.ToText();
+}
 
 QString NetworkPlay::Begin() {
   random_.UseNetwork(true);
@@ -145,32 +173,45 @@ QString NetworkPlay::Join(const QString& invitation, const QString& name) {
   if (!where) return tr("That is not an invitation. It looks like brisko-qorva://host:port/CODE?sha256=...");
   if (!net::IsAcceptableName(name)) return tr("A name has at most 32 characters and no control characters.");
   friends_ = *where;
-  session_->Join(*where, name);
+  joinName_ = name;
   emit status(tr("Joining %1...").arg(where->host));
+  const int generation = generation_;
+  const net::Invitation game = *where;
+  SeatKeyring::Find(game.ToText(), this, [this, generation, game, name](const QByteArray& pass) {
+    if (generation == generation_ && active_) JoinWith(game, name, pass);
+  });
   return Begin();
+}
+
+void NetworkPlay::JoinWith(const net::Invitation& where, const QString& name, const QByteArray& pass) {
+  const net::SeatPass seats = net::SeatPass::FromBytes(pass);
+  if (seats.IsValid()) {
+    emit status(tr("Taking back your seats in this game..."));
+    session_->Resume(where, seats);
+  } else {
+    session_->Join(where, name);
+  }
 }
 
 void NetworkPlay::Start() { session_->Start(); }
 
 void NetworkPlay::Stop() {
   if (!active_) return;
+  if (!server_) SeatKeyring::Forget(PassKey());
+  ++generation_;
   active_ = false;
   lost_ = false;
   startTold_ = false;
   verdict_.clear();
   session_->Leave();
-  session_->Abort();
   if (server_) server_->Shutdown();
   // The server goes once its last words are out; a new game may host again.
   if (server_) {
     net::GameServer* old = server_.release();
     connect(old, &net::GameServer::stopped, old, &QObject::deleteLater);
   }
-  // A fresh session for the next network game; the old one may still be on
-  // the call stack.
-  session_->disconnect(this);
-  session_.release()->deleteLater();
-  Connect();
+  // A fresh session for the next network game.
+  ReplaceSession();
   random_.UseNetwork(false);
 }
 
@@ -237,6 +278,7 @@ void NetworkPlay::OnApplied() {
 
 void NetworkPlay::OnEnded(const QString& reason) {
   if (!active_) return;
+  if (!server_) SeatKeyring::Forget(PassKey());
   const QString text = EndText(reason);
   emit status(text);
   // After a win the window keeps the dice's verdict in view; a game cut

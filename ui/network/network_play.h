@@ -97,7 +97,14 @@ class NetworkPlay : public QObject, public MoveRoute {
 
  private:
   void Connect();
+  // Drops the session without a word and makes a fresh one.
+  void ReplaceSession();
   QString Begin();
+  // The join itself, once the keyring has said whether an earlier run of
+  // the program held seats in this game.
+  void JoinWith(const net::Invitation& where, const QString& name, const QByteArray& pass);
+  // The key of this game's seat pass in the keyring (its invitation).
+  QString PassKey() const;
   void OnApplied();
   void OnEnded(const QString& reason);
   void RollIfAutomatic();
@@ -114,7 +121,11 @@ class NetworkPlay : public QObject, public MoveRoute {
   bool rollSent_ = false;
   bool lost_ = false;
   bool startTold_ = false;  // the dialog has said the game is under way
-  QString verdict_;  // what the check of the dice said, once it has  // the connection went; the next welcome is a rejoin
+  QString verdict_;         // what the check of the dice said, once it has
+  QString joinName_;        // the name a join by an old seat pass falls back on
+  // Counts network games, so that an answer meant for one that was left
+  // does not reach the next.
+  int generation_ = 0;
 };
 
 // Why a network game ended, in words for the player.
