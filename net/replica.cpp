@@ -86,11 +86,37 @@ bool Replica::ApplyWelcome(const QJsonObject& welcome) {
     game_.PlayerNames[p] = name.toStdString();
   }
   Restore(game_, window_, *position);
+  const QJsonValue shown = welcome.value(QLatin1String("shown"));
+  if (!shown.isUndefined() && !ApplyShown(shown.toObject())) {
+    return Fail(QStringLiteral("the welcome's side bar is malformed"));
+  }
   started_ = true;
   rolling_ = false;
   random_.queue.clear();
   const QJsonValue rolling = welcome.value(QLatin1String("rolling"));
   if (rolling.isObject()) QueueFrames(rolling.toObject(), position->rollFrames);
+  return true;
+}
+
+bool Replica::ApplyShown(const QJsonObject& shown) {
+  const QJsonArray dice = shown.value(QLatin1String("dice")).toArray();
+  const QJsonArray markers = shown.value(QLatin1String("markers")).toArray();
+  const QJsonArray emphasis = shown.value(QLatin1String("emphasis")).toArray();
+  if (dice.size() != kPlayers || markers.size() != kPlayers || emphasis.size() != 8) return false;
+  for (const QJsonValue& face : dice) {
+    // 0 is the blank die.
+    if (!face.isDouble() || (face.toInt(-1) != 0 && ReadFace(face) == 0)) return false;
+  }
+  for (const QJsonArray* flags : {&markers, &emphasis}) {
+    for (const QJsonValue& flag : *flags) {
+      if (!flag.isBool()) return false;
+    }
+  }
+  for (int p = 0; p < kPlayers; ++p) {
+    window_.ShowDieFace(p, dice[p].toInt());
+    window_.SetTurnMarkerVisible(p, markers[p].toBool());
+  }
+  for (int label = 1; label <= 8; ++label) window_.SetLabelEmphasis(label, emphasis[label - 1].toBool());
   return true;
 }
 

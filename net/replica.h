@@ -55,6 +55,9 @@ class Replica {
 
  private:
   bool Fail(const QString& why);
+  // Puts a welcome's side bar (dice, turn markers, emphasised names) on the
+  // window; false when it is malformed.
+  bool ApplyShown(const QJsonObject& shown);
   void QueueFrames(const QJsonObject& rolling, int alreadyShown);
 
   Game& game_;

@@ -158,6 +158,21 @@ QJsonArray Room::SeatsJson() const {
   return seats;
 }
 
+QJsonObject Room::ShownJson() const {
+  // What the window shows beside the board follows the game's history, not
+  // only its position: each colour's die keeps its last face.
+  const HeadlessWindow& shown = window();
+  QJsonArray dice;
+  QJsonArray markers;
+  QJsonArray emphasis;
+  for (int p = 0; p < kPlayers; ++p) {
+    dice.append(shown.DieFace(p));
+    markers.append(shown.TurnMarkerVisible(p));
+  }
+  for (int label = 1; label <= 8; ++label) emphasis.append(shown.LabelEmphasised(label));
+  return QJsonObject{{"dice", dice}, {"markers", markers}, {"emphasis", emphasis}};
+}
+
 void Room::BroadcastSeats() { Broadcast(ToWire(QJsonObject{{"type", "seats"}, {"seats", SeatsJson()}})); }
 
 void Room::SendWelcome(ConnectionId to, qint64 requestId, int member) {
@@ -183,6 +198,7 @@ void Room::SendWelcome(ConnectionId to, qint64 requestId, int member) {
     welcome.insert("commitments", commitments_);
     welcome.insert("faces", QString::fromLatin1(faces_));
     welcome.insert("names", QJsonArray{seats_[0].name, seats_[1].name, seats_[2].name, seats_[3].name});
+    welcome.insert("shown", ShownJson());
     if (Rolling()) {
       welcome.insert("rolling", QJsonObject{{"roll", static_cast<qint64>(rolls_)}, {"frames", rollingFrames_}});
     }

@@ -123,6 +123,8 @@ class Room {
   void SendWelcome(ConnectionId to, qint64 requestId, int member);
   void BroadcastSeats();
   QJsonArray SeatsJson() const;
+  // The side bar as the room's window shows it, for a welcome.
+  QJsonObject ShownJson() const;
 
   void CollectNonces(qint64 now);
   bool AllNoncesIn() const;

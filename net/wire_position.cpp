@@ -151,6 +151,16 @@ void Restore(Game& game, Window& window, const WirePosition& position) {
   game.RollFrames = position.rollFrames;
   game.IsActive = position.active;
   game.IsHuman = position.human;
+  // A window that joins a game under way may never have shown one: the
+  // seats, the names and the roll controls are set up as a new game sets
+  // them.
+  for (int c = 0; c < kPlayers; ++c) {
+    window.SetSeatVisible(c, position.active[c]);
+    window.SetLabelCaption(c + 1, game.PlayerNames[c]);
+    window.SetLabelCaption(c + 5, game.PlayerNames[c]);
+  }
+  window.SetRollButtonEnabled(position.awaitingRoll);
+  window.SetAutoRollEnabled(true);
 }
 
 }  // namespace brisko::net

@@ -46,8 +46,9 @@ struct WirePosition {
 
 WirePosition Capture(const Game& game);
 
-// Puts a position into a game and onto its window's squares: a client that
-// rejoins takes the server's board this way, then follows its events.
+// Puts a position into a game and onto its window (squares, seats, names and
+// roll controls; the names from game.PlayerNames): a client that rejoins
+// takes the server's board this way, then follows its events.
 void Restore(Game& game, Window& window, const WirePosition& position);
 
 }  // namespace brisko::net

@@ -14,6 +14,10 @@
 #                  boards on the screen are the same; at the end every window
 #                  shows the congratulation and says every die was fair
 #   server-game    the same game through a dedicated brisko-qorva-server
+#   player-killed  a friend's program is killed in the middle of a game; started
+#                  again, it joins with the same invitation and name, takes
+#                  its seat back with the pass the desktop's keyring kept,
+#                  and the game is played to the end as in whole-game
 #   host-killed    the host's program is killed in the middle of a game: the
 #                  friends are told, their windows still answer, and Exit ends
 #                  each with exit code 0
@@ -48,7 +52,7 @@ MAIN_TITLE = "Brisko Qorva v1.0"
 START = time.monotonic()
 DIE_TICK_MS = 20  # the room's die timer; the game's own is 80 ms
 # Each case's own limit, below CTest's.
-CASE_SECONDS = {"whole-game": 840, "server-game": 840, "host-killed": 270, "dialog": 100}
+CASE_SECONDS = {"whole-game": 840, "server-game": 840, "player-killed": 840, "host-killed": 270, "dialog": 100}
 # Each person rolls this many times by the button or Alt+R, then ticks
 # Automatic Rolling: a whole game takes some 400 rolls.
 AUTO_AFTER = 4
@@ -506,6 +510,19 @@ class NetworkTest:
             return subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                                    "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0
         wait_until(bus_ready, 20, "the accessibility bus")
+        # The desktop's keyring on the same bus, with a home of its own: a
+        # joined player's seat pass goes there.
+        home = os.path.join(self.work, "keyring-home")
+        os.makedirs(home)
+        self.procs.start("keyring", ["gnome-keyring-daemon", "--start", "--foreground", "--components=secrets"],
+                         env=dict(self.env, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
+                                  XDG_RUNTIME_DIR=os.path.join(home, "runtime")))
+
+        def keyring_ready():
+            return "org.freedesktop.secrets" in subprocess.run(
+                ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                 "org.freedesktop.DBus.ListNames"], env=self.env, capture_output=True, text=True).stdout
+        wait_until(keyring_ready, 20, "the keyring")
         subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
                         "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
                         "variant:boolean:true"], env=self.env, check=True)
@@ -1079,6 +1096,57 @@ def whole_game(test, server=False):
         check(test.server.poll() is None, "the server ended during the game")
 
 
+def player_killed(test):
+    test.players = [Player(test, "host", "mouse"), Player(test, "bo", "mouse"), Player(test, "gil", "keys")]
+    for p in test.players:
+        test.start_program(p)
+    line = test.host_and_join()
+    host, bo, gil = test.players
+
+    # Into the game, until it waits for a person's move: nothing happens then
+    # until that person moves, so what the restarted window is shown can be
+    # lined up with what the others saw.
+    def at_a_move():
+        rest = test.agreed_rest(test.players)
+        return len(host.rolls) >= 12 and rest is not None and re.match(r"wait for=move .* seat=Human", rest[1])
+    test.play(until=at_a_move, label="before the kill")
+    rest = test.agreed_rest(test.players)
+    log("killing bo's program after %d rolls, at %s" % (len(host.rolls), rest))
+    bo.proc.send_signal(signal.SIGKILL)
+    bo.proc.wait(timeout=10)
+
+    # Started again, as a player would after a crash: the same invitation
+    # and name. A new run knows the game from the server's welcome on; its
+    # record of the rolls so far is the host's.
+    history = (list(host.positions), list(host.rolls))
+    test.start_program(bo)
+    bo.positions, bo.rolls = history
+    bo.own_rolls, bo.auto = 0, False
+    test.open_network_dialog(bo)
+    x, y = centre(test.named(bo, "Join a game", pyatspi.ROLE_PAGE_TAB))
+    bo.xdo("mousemove", x, y, "click", "1")
+    field = test.named(bo, "Invitation:", pyatspi.ROLE_TEXT)
+    test.bus.wait(lambda: showing(field), 5, "the Join page")
+    test.type_into(bo, field, line)
+    test.type_into(bo, test.named(bo, "Your name:", pyatspi.ROLE_TEXT), "Bo")
+    bo.key("alt+j")
+    test.wait_status(bo, "The game is under way.", 30)
+    test.move_dialog_aside(bo)
+    bo.xdo("windowactivate", "--sync", bo.main)
+    seats = test.bus.wait(lambda: seat_lines(host), 20, "bo back in the host's list of players")
+    check(seats.get(next(iter(bo.colours))) == "Bo", "bo's seat after the rejoin: %s" % seats)
+    # The restarted window shows the game where it stands.
+    wait_until(lambda: test.read_all() or (bo.rests and bo.rests[-1] == rest), 20,
+               "bo's window at the rest the game waits in")
+    test.compare_boards("after the rejoin", None, test.players)
+
+    moves = test.play(label="after the rejoin")
+    test.finish()
+    check(moves["bo"] > 0, "bo never moved after the rejoin: %s" % moves)
+    test.exit_all()
+    log("bo's program, killed and started again, took its seat back and finished the game")
+
+
 def host_killed(test):
     test.players = [Player(test, "host", "mouse"), Player(test, "bo", "mouse"), Player(test, "gil", "keys")]
     for p in test.players:
@@ -1220,6 +1288,8 @@ def main():
             whole_game(test)
         elif CASE == "server-game":
             whole_game(test, server=True)
+        elif CASE == "player-killed":
+            player_killed(test)
         elif CASE == "host-killed":
             host_killed(test)
         elif CASE == "dialog":

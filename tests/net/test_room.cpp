@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "game.h"
+#include "headless_window.h"
+#include "replica.h"
 #include "wire_position.h"
 #include "room.h"
 
@@ -333,6 +335,49 @@ class RoomTest : public QObject {
     QCOMPARE(welcome.value("colours").toArray().first().toString(), QStringLiteral("Blue"));
     QCOMPARE(WirePosition::FromJson(welcome.value("position").toObject()), Capture(room_->game()));
     QVERIFY(room_->game().IsHuman[1]);
+
+    // A program started afresh shows the game as the room's window does,
+    // the dice and the turn beside the board included.
+    HeadlessWindow window;
+    auto random = std::make_unique<ReplayRandom>();
+    ReplayRandom& replay = *random;
+    Game game(window, std::move(random));
+    Replica replica(game, window, replay);
+    QVERIFY2(replica.ApplyWelcome(welcome), qPrintable(replica.error()));
+    const HeadlessWindow& shown = room_->window();
+    for (int p = 0; p < kPlayers; ++p) {
+      QCOMPARE(window.DieFace(p), shown.DieFace(p));
+      QCOMPARE(window.TurnMarkerVisible(p), shown.TurnMarkerVisible(p));
+      QCOMPARE(window.SeatVisible(p), game.IsActive[p]);
+    }
+    for (int label = 1; label <= 8; ++label) {
+      QCOMPARE(window.LabelEmphasised(label), shown.LabelEmphasised(label));
+      QCOMPARE(window.LabelCaption(label), game.PlayerNames[(label - 1) % kPlayers]);
+    }
+    // The six left its face on a die, where a new window's are blank.
+    bool someFace = false;
+    for (int p = 0; p < kPlayers; ++p) someFace = someFace || window.DieFace(p) != 0;
+    QVERIFY(someFace);
+
+    // A side bar that is not one leaves the welcome refused.
+    const QJsonArray four{false, false, false, false};
+    const QJsonArray eight{false, false, false, false, false, false, false, false};
+    const QJsonObject bad[] = {
+        {{"dice", QJsonArray{0, 7, 0, 0}}, {"markers", four}, {"emphasis", eight}},
+        {{"dice", QJsonArray{0, 1.5, 0, 0}}, {"markers", four}, {"emphasis", eight}},
+        {{"dice", QJsonArray{0, 0, 0, 0}}, {"markers", QJsonArray{1, 0, 0, 0}}, {"emphasis", eight}},
+        {{"dice", QJsonArray{0, 0, 0, 0}}, {"markers", four}, {"emphasis", four}},
+    };
+    for (const QJsonObject& side : bad) {
+      QJsonObject message = welcome;
+      message.insert("shown", side);
+      HeadlessWindow other;
+      auto otherRandom = std::make_unique<ReplayRandom>();
+      ReplayRandom& otherReplay = *otherRandom;
+      Game otherGame(other, std::move(otherRandom));
+      Replica refused(otherGame, other, otherReplay);
+      QVERIFY2(!refused.ApplyWelcome(message), qPrintable(QJsonDocument(side).toJson(QJsonDocument::Compact)));
+    }
   }
 
   void nobodyCanStallTheGame() {

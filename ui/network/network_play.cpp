@@ -54,7 +54,7 @@ void NetworkPlay::Connect() {
     // A host whose server runs inside this program has nothing to come
     // back to after a crash; anyone else may.
     const net::SeatPass pass = session_->Pass();
-    if (!server_ && pass.IsValid()) SeatKeyring::Store(PassKey(), pass.ToBytes());
+    if (!server_ && pass.IsValid()) SeatKeyring::Store(PassKey(), joinName_, pass.ToBytes());
     if (session_->InGame()) {
       emit status(tr("Connected."));
       if (lost_) emit windowNews(tr("Connected again: the game goes on."), false);
@@ -73,7 +73,7 @@ void NetworkPlay::Connect() {
     if (about == QLatin1String("join") && session_->Resuming() && reason == QLatin1String("bad-token")) {
       // The seats of the earlier run are gone (it left, or the game is
       // another): join as anyone would.
-      SeatKeyring::Forget(PassKey());
+      SeatKeyring::Forget(PassKey(), joinName_);
       const net::Invitation where = session_->invitation();
       ReplaceSession();
       session_->Join(where, joinName_);
@@ -163,6 +163,12 @@ QString NetworkPlay::HostOn(const QString& server, const std::array<net::SeatReq
   const auto where = net::ParseInvitation(server.trimmed() + QStringLiteral("/0000-0000-0000-0000"));
   if (!where) return tr("That is not a server address (brisko-qorva://host:port).");
   friends_ = *where;
+  // Should this program be started again, the host takes the seats back by
+  // joining with the invitation and the first of their names.
+  joinName_.clear();
+  for (const net::SeatRequest& seat : seats) {
+    if (seat.kind == net::SeatKind::Host && joinName_.isEmpty()) joinName_ = seat.name;
+  }
   session_->Host(*where, seats);
   emit status(tr("Opening a game on %1.").arg(where->host));
   return Begin();
@@ -177,7 +183,7 @@ QString NetworkPlay::Join(const QString& invitation, const QString& name) {
   emit status(tr("Joining %1...").arg(where->host));
   const int generation = generation_;
   const net::Invitation game = *where;
-  SeatKeyring::Find(game.ToText(), this, [this, generation, game, name](const QByteArray& pass) {
+  SeatKeyring::Find(game.ToText(), name, this, [this, generation, game, name](const QByteArray& pass) {
     if (generation == generation_ && active_) JoinWith(game, name, pass);
   });
   return Begin();
@@ -197,7 +203,7 @@ void NetworkPlay::Start() { session_->Start(); }
 
 void NetworkPlay::Stop() {
   if (!active_) return;
-  if (!server_) SeatKeyring::Forget(PassKey());
+  if (!server_) SeatKeyring::Forget(PassKey(), joinName_);
   ++generation_;
   active_ = false;
   lost_ = false;
@@ -278,7 +284,7 @@ void NetworkPlay::OnApplied() {
 
 void NetworkPlay::OnEnded(const QString& reason) {
   if (!active_) return;
-  if (!server_) SeatKeyring::Forget(PassKey());
+  if (!server_) SeatKeyring::Forget(PassKey(), joinName_);
   const QString text = EndText(reason);
   emit status(text);
   // After a win the window keeps the dice's verdict in view; a game cut

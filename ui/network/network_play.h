@@ -122,7 +122,9 @@ class NetworkPlay : public QObject, public MoveRoute {
   bool lost_ = false;
   bool startTold_ = false;  // the dialog has said the game is under way
   QString verdict_;         // what the check of the dice said, once it has
-  QString joinName_;        // the name a join by an old seat pass falls back on
+  // This player's name: the key of the seat pass (with the invitation), and
+  // what a join by an old pass falls back on.
+  QString joinName_;
   // Counts network games, so that an answer meant for one that was left
   // does not reach the next.
   int generation_ = 0;

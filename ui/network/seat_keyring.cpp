@@ -20,7 +20,9 @@ const SecretSchema* Schema() {
   static const SecretSchema schema = {
       "org.briskoqorva.SeatPass",
       SECRET_SCHEMA_NONE,
-      {{"game", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+      {{"game", SECRET_SCHEMA_ATTRIBUTE_STRING},
+       {"player", SECRET_SCHEMA_ATTRIBUTE_STRING},
+       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
       0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   return &schema;
 }
@@ -67,26 +69,30 @@ void Found(GObject*, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-void SeatKeyring::Store(const QString& game, const QByteArray& pass) {
+void SeatKeyring::Store(const QString& game, const QString& player, const QByteArray& pass) {
   const QByteArray key = game.toUtf8();
-  const QByteArray label = QByteArrayLiteral("Brisko Qorva seat in ") + key;
+  const QByteArray name = player.toUtf8();
+  const QByteArray label = QByteArrayLiteral("Brisko Qorva: ") + name + QByteArrayLiteral("'s seat in ") + key;
   secret_password_store(Schema(), SECRET_COLLECTION_SESSION, label.constData(), pass.constData(), nullptr, Stored,
-                        nullptr, "game", key.constData(), nullptr);
+                        nullptr, "game", key.constData(), "player", name.constData(), nullptr);
 }
 
-void SeatKeyring::Forget(const QString& game) {
+void SeatKeyring::Forget(const QString& game, const QString& player) {
   const QByteArray key = game.toUtf8();
-  secret_password_clear(Schema(), nullptr, Cleared, nullptr, "game", key.constData(), nullptr);
+  const QByteArray name = player.toUtf8();
+  secret_password_clear(Schema(), nullptr, Cleared, nullptr, "game", key.constData(), "player", name.constData(),
+                        nullptr);
 }
 
-void SeatKeyring::Find(const QString& game, QObject* context, std::function<void(const QByteArray&)> done,
-                       int timeoutMs) {
+void SeatKeyring::Find(const QString& game, const QString& player, QObject* context,
+                       std::function<void(const QByteArray&)> done, int timeoutMs) {
   auto lookup = std::make_shared<Lookup>();
   lookup->context = context;
   lookup->done = std::move(done);
   const QByteArray key = game.toUtf8();
+  const QByteArray name = player.toUtf8();
   secret_password_lookup(Schema(), lookup->cancel, Found, new std::shared_ptr<Lookup>(lookup), "game",
-                         key.constData(), nullptr);
+                         key.constData(), "player", name.constData(), nullptr);
   // The keyring answers through GLib's main loop, which Qt's runs on this
   // desktop; should it not, or should the keyring hang, the join goes on.
   QTimer::singleShot(timeoutMs, context, [lookup] {

@@ -19,16 +19,17 @@ namespace brisko::ui {
 
 class SeatKeyring {
  public:
-  // Keeps `pass` for the game the invitation `game` names, replacing any
-  // earlier one. Does not wait.
-  static void Store(const QString& game, const QByteArray& pass);
-  // Forgets the pass of `game`. Does not wait.
-  static void Forget(const QString& game);
-  // Looks the pass of `game` up and calls `done` with it, or with nothing
-  // when there is none, no keyring, or no answer within `timeoutMs`. Never
-  // calls `done` after `context` is gone.
-  static void Find(const QString& game, QObject* context, std::function<void(const QByteArray&)> done,
-                   int timeoutMs = 3000);
+  // Keeps `pass` of the player named `player` in the game the invitation
+  // `game` names, replacing any earlier one. (Two players of one game may
+  // share a desktop.) Does not wait.
+  static void Store(const QString& game, const QString& player, const QByteArray& pass);
+  // Forgets that pass. Does not wait.
+  static void Forget(const QString& game, const QString& player);
+  // Looks that pass up and calls `done` with it, or with nothing when there
+  // is none, no keyring, or no answer within `timeoutMs`. Never calls `done`
+  // after `context` is gone.
+  static void Find(const QString& game, const QString& player, QObject* context,
+                   std::function<void(const QByteArray&)> done, int timeoutMs = 3000);
 };
 
 }  // namespace brisko::ui
