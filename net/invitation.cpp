@@ -82,7 +82,11 @@ QString Invitation::Url() const {
   return url.toString(QUrl::FullyEncoded);
 }
 
-std::optional<Invitation> ParseInvitation(const QString& text) {
+namespace {
+
+// An invitation, or with `withCode` false a server's address: the same
+// without a code ("brisko-qorva://host:port?sha256=HEX").
+std::optional<Invitation> Parse(const QString& text, bool withCode) {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty() || trimmed.size() > 512) return std::nullopt;
   const QUrl url(trimmed, QUrl::StrictMode);
@@ -102,10 +106,14 @@ std::optional<Invitation> ParseInvitation(const QString& text) {
   if (port <= 0 || port > 65535) return std::nullopt;
   invitation.port = static_cast<quint16>(port);
   const QString path = url.path();
-  if (!path.startsWith(QLatin1Char('/'))) return std::nullopt;
-  const auto code = NormalizeCode(path.mid(1));
-  if (!code) return std::nullopt;
-  invitation.code = *code;
+  if (withCode) {
+    if (!path.startsWith(QLatin1Char('/'))) return std::nullopt;
+    const auto code = NormalizeCode(path.mid(1));
+    if (!code) return std::nullopt;
+    invitation.code = *code;
+  } else if (!path.isEmpty() && path != QLatin1String("/")) {
+    return std::nullopt;
+  }
 
   const QUrlQuery query(url);
   const auto items = query.queryItems(QUrl::FullyDecoded);
@@ -122,5 +130,11 @@ std::optional<Invitation> ParseInvitation(const QString& text) {
   if (!invitation.tls && !invitation.fingerprint.isEmpty()) return std::nullopt;
   return invitation;
 }
+
+}  // namespace
+
+std::optional<Invitation> ParseInvitation(const QString& text) { return Parse(text, true); }
+
+std::optional<Invitation> ParseServerAddress(const QString& text) { return Parse(text, false); }
 
 }  // namespace brisko::net

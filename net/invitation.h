@@ -43,5 +43,10 @@ struct Invitation {
 
 // Nothing when the text is not an invitation.
 std::optional<Invitation> ParseInvitation(const QString& text);
+// A dedicated server's address, where a host opens a game: an invitation
+// without its code, "brisko-qorva://host:port?sha256=HEX" (the fingerprint
+// for a server whose certificate no authority signed). Nothing when the text
+// is not one.
+std::optional<Invitation> ParseServerAddress(const QString& text);
 
 }  // namespace brisko::net

@@ -193,6 +193,40 @@ class Protocol : public QObject {
     }
   }
 
+  // Where a host opens a game on a dedicated server: its address, with the
+  // certificate's fingerprint when no authority signed it.
+  void aServerAddressIsAnInvitationWithoutCode_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("pinned");
+    const QString pin = QStringLiteral("?sha256=") + QString::fromLatin1(QByteArray(32, '\x5a').toHex());
+    QTest::newRow("host and port") << QStringLiteral("brisko-qorva://games.example.org:7000") << true << false;
+    QTest::newRow("pinned") << QStringLiteral("brisko-qorva://games.example.org:7000") + pin << true << true;
+    QTest::newRow("pinned, with a slash") << QStringLiteral("brisko-qorva://games.example.org:7000/") + pin << true
+                                          << true;
+    QTest::newRow("plain") << QStringLiteral("brisko-qorva+plain://127.0.0.1:7000") << true << false;
+    QTest::newRow("with a code") << QStringLiteral("brisko-qorva://games.example.org/7KQ3-M9XD-2PWA-H4TE") << false
+                                 << false;
+    QTest::newRow("short pin") << QStringLiteral("brisko-qorva://games.example.org?sha256=5a5a") << false << false;
+    QTest::newRow("plain and pinned") << QStringLiteral("brisko-qorva+plain://games.example.org") + pin << false
+                                      << false;
+    QTest::newRow("no host") << QStringLiteral("brisko-qorva://:7000") << false << false;
+  }
+
+  void aServerAddressIsAnInvitationWithoutCode() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(bool, pinned);
+    const auto where = ParseServerAddress(text);
+    QCOMPARE(bool(where), valid);
+    if (!where) return;
+    QCOMPARE(where->host, text.contains(QLatin1String("example")) ? QStringLiteral("games.example.org")
+                                                                 : QStringLiteral("127.0.0.1"));
+    QCOMPARE(where->port, quint16(7000));
+    QVERIFY(where->code.isEmpty());
+    QCOMPARE(where->fingerprint, pinned ? QByteArray(32, '\x5a') : QByteArray());
+  }
+
   // The same numbers come from Python's hashlib and hmac, written from the
   // scheme's description alone: a client in another language gets the same
   // dice.

@@ -159,9 +159,8 @@ QString NetworkPlay::HostHere(quint16 port, const QString& address, const std::a
 }
 
 QString NetworkPlay::HostOn(const QString& server, const std::array<net::SeatRequest, kPlayers>& seats) {
-  // A server's address is an invitation without a code.
-  const auto where = net::ParseInvitation(server.trimmed() + QStringLiteral("/0000-0000-0000-0000"));
-  if (!where) return tr("That is not a server address (brisko-qorva://host:port).");
+  const auto where = net::ParseServerAddress(server);
+  if (!where) return tr("That is not a server address (brisko-qorva://host:port, maybe with ?sha256=...).");
   friends_ = *where;
   // Should this program be started again, the host takes the seats back by
   // joining with the invitation and the first of their names.
