@@ -99,11 +99,21 @@ void Position::HandOverDie() {
 
 void Position::SetUpBoard() {
   for (PathRow& row : PathCells) row.fill(0);
+  Pieces.fill(0);
+  Occupied.fill(0);
   for (int c = 0; c < kPlayers; ++c) {
     if (IsActive[c]) CurrentPlayer = c;
   }
   for (int c = 0; c < kPlayers; ++c) {
     for (int s = 0; s < kYardSize; ++s) YardSlots[c * kYardSize + s] = IsActive[c] ? c + 1 : 0;
+  }
+}
+
+void Position::RecountPieces() {
+  constexpr std::uint64_t kAllCells = (std::uint64_t{1} << kPathLength) - 1;
+  for (int c = 0; c < kPlayers; ++c) {
+    Pieces[c] = CellsHolding(PathCells[c], c + 1);
+    Occupied[c] = ~CellsHolding(PathCells[c], 0) & kAllCells;
   }
 }
 

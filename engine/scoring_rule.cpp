@@ -35,16 +35,14 @@ constexpr std::array<std::uint64_t, kPathLength> kThreatWindows = MakeThreatWind
 Move Position::ScoredMove(const MoveList& moves) const {
   // A single move is the choice whatever it scores.
   if (moves.count == 1) return moves.moves[0];
-  const PathRow& cells = PathCells[CurrentPlayer];
-  const int own = CurrentPlayer + 1;
-  const std::uint64_t opposing = OpposingCells(cells, own);
+  const std::uint64_t opposing = Occupied[CurrentPlayer] & ~Pieces[CurrentPlayer];
   int best = 0;
   int bestScore = 0;
   for (int n = 0; n < moves.count; ++n) {
     const Move& move = moves.moves[n];
     const int d = move.destinationIndex;
     int score = move.sourceIndex;
-    if (cells[d] != 0 && cells[d] != own) score += kHitBonus;
+    if ((opposing >> d) & 1) score += kHitBonus;
     if (d == 0) score += kEntryBonus;
     if (d <= 40) score -= kThreatPenalty * ThreatsBehind(opposing, d);
     // On equal scores the earlier move stays.
