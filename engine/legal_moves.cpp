@@ -82,11 +82,12 @@ MoveList Position::LegalMoves() const {
   const int steps = DieValue + 1;
   const auto& path = PathLists[CurrentPlayer];
   MoveList list;
+  int count = 0;
   // A colour has four pieces, so four slots hold every move; the bound is
   // kept anyway so that a damaged position can never write past them.
   auto add = [&](Square source, int sourceIndex, int destinationIndex) {
-    if (list.count < static_cast<int>(list.moves.size())) {
-      list.moves[list.count++] = {source, path[destinationIndex], sourceIndex, destinationIndex};
+    if (count < static_cast<int>(list.moves.size())) {
+      list.moves[count++] = {source, path[destinationIndex], sourceIndex, destinationIndex};
     }
   };
   // An entry onto the colour's own piece would change nothing, so it is no move.
@@ -99,6 +100,7 @@ MoveList Position::LegalMoves() const {
     const int i = std::countr_zero(movable);
     add(path[i], i, i + steps);
   }
+  list.count = count;
   return list;
 }
 
@@ -119,10 +121,8 @@ void Position::VacateSquare(Square source) {
       Occupied[c] &= ~(std::uint64_t{1} << i);
     }
   }
-  for (int c = 0; c < kPlayers; ++c) {
-    const int k = YardIndex(c, source);
-    if (k >= 0) YardSlots[c * kYardSize + k] = 0;
-  }
+  // A yard square is in its own colour's yard list only.
+  if (IsYardSquare(source)) YardSlots[SquareId(source) - SquareId(YardSquare(0, 0))] = 0;
 }
 
 int Position::SendHome(int hit) {

@@ -81,6 +81,11 @@ struct Position {
   // Position of the square in a colour's path, or -1 (first occurrence, as a
   // list search would give).
   static int PathIndex(int player, Square square) { return kPathIndex[SquareId(square)][player]; }
+  // A square's place in PathCells.
+  struct RowCell {
+    std::int8_t row;
+    std::int8_t cell;
+  };
   // Yard slot of the square in a colour's yard list, or -1.
   static int YardIndex(int player, Square square);
 
@@ -144,6 +149,8 @@ struct Position {
  private:
   // kPathIndex[square][player]: the square's cell in that colour's path.
   static const std::array<std::array<std::int8_t, kPlayers>, kSquareCount> kPathIndex;
+  // kOwnerCell[square]: the row and cell where SquareOwner reads a path square.
+  static const std::array<RowCell, kSquareCount> kOwnerCell;
 };
 
 }  // namespace brisko

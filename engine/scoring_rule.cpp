@@ -56,11 +56,14 @@ Move Position::ScoredMove(const MoveList& moves) const {
 
 int Position::ThreatsBehind(std::uint64_t opposing, int a) {
   if (a < 0 || a >= kPathLength) return 0;
-  // At most a few pieces stand in a window: clearing bits one by one beats a
-  // library popcount on processors the build does not assume.
-  int count = 0;
-  for (std::uint64_t seen = opposing & kThreatWindows[a]; seen != 0; seen &= seen - 1) ++count;
-  return count;
+  // Counted without a loop: how many pieces stand in the window is as random
+  // as the die, so a loop's exit would be mispredicted at most rolls, and a
+  // popcount instruction is not one the build may assume.
+  std::uint64_t seen = opposing & kThreatWindows[a];
+  seen -= (seen >> 1) & 0x5555555555555555ULL;
+  seen = (seen & 0x3333333333333333ULL) + ((seen >> 2) & 0x3333333333333333ULL);
+  seen = (seen + (seen >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((seen * 0x0101010101010101ULL) >> 56);
 }
 
 int Position::CountThreats(const PathRow& cells, int a, int own) { return ThreatsBehind(OpposingCells(cells, own), a); }
