@@ -112,22 +112,27 @@ GameRecord TableSimulation::PlayGame(const Seats& seats) {
       position.AwaitingRoll = true;
       continue;
     }
-    Move move;
+    Move strongMove;
+    const Move* move = &strongMove;
     if (position.IsStrong[position.CurrentPlayer]) {
-      move = weights_ ? strong::ChooseMove(position, moves, *weights_) : strong::ChooseMove(position, moves);
+      strongMove = weights_ ? strong::ChooseMove(position, moves, *weights_) : strong::ChooseMove(position, moves);
       if (checkMoves_) {
         const Position before = position;
         Position after = position;
-        after.Play(move);
-        const bool accepted = position.PathDrop(move.destination, move.source) == PathDropVerdict::Destination &&
-                              position.SquareOwner(move.destination) != position.SquareOwner(move.source);
+        after.Play(strongMove);
+        const bool accepted =
+            position.PathDrop(strongMove.destination, strongMove.source) == PathDropVerdict::Destination &&
+            position.SquareOwner(strongMove.destination) != position.SquareOwner(strongMove.source);
         if (!accepted || after.PathCells == before.PathCells) ++refusedMoves_;
       }
     } else {
-      move = position.ScoredMove(moves);
+      // The list's own entry, not a copy: a copy reads the entry's fields,
+      // written one by one a moment ago, back in one piece, and the processor
+      // cannot forward separate writes to that read, so it waits for them.
+      move = &moves.moves[position.ScoredChoice(moves)];
     }
-    if (position.SquareOwner(move.destination) != 0) ++record.captures;
-    const int winner = position.Play(move);
+    if (position.SquareOwner(move->destination) != 0) ++record.captures;
+    const int winner = position.Play(*move);
     if (checkMoves_ && fault_.empty()) fault_ = FindTableViolation(position, position.IsActive);
     if (winner != 0) {
       record.winner = winner;

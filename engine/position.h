@@ -121,6 +121,8 @@ struct Position {
   // ---- Computer player -----------------------------------------------------
   // The scoring rule's choice among `moves` (not empty), for the colour on turn.
   Move ScoredMove(const MoveList& moves) const;
+  // The same choice as its place in `moves`, for a caller that keeps the list.
+  int ScoredChoice(const MoveList& moves) const;
   static int CountThreats(const PathRow& cells, int a, int own);
 
   // ---- New game ------------------------------------------------------------

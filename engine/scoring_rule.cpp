@@ -32,9 +32,11 @@ constexpr std::array<std::uint64_t, kPathLength> kThreatWindows = MakeThreatWind
 
 }  // namespace
 
-Move Position::ScoredMove(const MoveList& moves) const {
+Move Position::ScoredMove(const MoveList& moves) const { return moves.moves[ScoredChoice(moves)]; }
+
+int Position::ScoredChoice(const MoveList& moves) const {
   // A single move is the choice whatever it scores.
-  if (moves.count == 1) return moves.moves[0];
+  if (moves.count == 1) return 0;
   const std::uint64_t opposing = Occupied[CurrentPlayer] & ~Pieces[CurrentPlayer];
   int best = 0;
   int bestScore = 0;
@@ -51,7 +53,7 @@ Move Position::ScoredMove(const MoveList& moves) const {
       bestScore = score;
     }
   }
-  return moves.moves[best];
+  return best;
 }
 
 int Position::ThreatsBehind(std::uint64_t opposing, int a) {
