@@ -77,7 +77,13 @@ GameRecord Simulation::PlayGame(const Seats& seats) {
 }
 
 TableSimulation::TableSimulation(std::uint64_t seed, std::optional<strong::Weights> strongWeights)
-    : random_(seed), weights_(strongWeights) {}
+    : random_(seed), weights_(strongWeights), nextDie_(DrawRoll()) {}
+
+int TableSimulation::DrawRoll() {
+  // The die goes on, shows four faces and settles on the fifth.
+  for (int face = 0; face < 4; ++face) random_.Next();
+  return random_.Next() % 6;
+}
 
 GameRecord TableSimulation::PlayGame(const Seats& seats) {
   Position position;
@@ -86,13 +92,18 @@ GameRecord TableSimulation::PlayGame(const Seats& seats) {
   position.SetUpBoard();
   position.ResetTurn();
   GameRecord record;
+  // Each roll's face is drawn one roll ahead: the draws are a chain of some
+  // thirty dependent steps, and started before the roll's branches (a random
+  // die makes the processor mispredict them often) the chain runs alongside
+  // the move instead of after it. The draws keep their order, so the games
+  // stay the same.
+  int die = nextDie_;
   while (record.rolls < kRollBudget) {
-    // A roll: the die goes on, shows four faces and settles on the fifth.
     position.HandOverDie();
     position.AwaitingRoll = false;
     ++record.rolls;
-    for (int face = 0; face < 4; ++face) random_.Next();
-    position.DieValue = random_.Next() % 6;
+    position.DieValue = die;
+    die = DrawRoll();
     // HasLegalMove holds exactly when the list has a move (it counts a
     // waiting piece with a six even onto an own piece on the entry square,
     // but then a piece on the path can always move), so the list decides.
@@ -101,28 +112,34 @@ GameRecord TableSimulation::PlayGame(const Seats& seats) {
       position.AwaitingRoll = true;
       continue;
     }
-    Move move;
+    Move strongMove;
+    const Move* move = &strongMove;
     if (position.IsStrong[position.CurrentPlayer]) {
-      move = weights_ ? strong::ChooseMove(position, moves, *weights_) : strong::ChooseMove(position, moves);
+      strongMove = weights_ ? strong::ChooseMove(position, moves, *weights_) : strong::ChooseMove(position, moves);
       if (checkMoves_) {
         const Position before = position;
         Position after = position;
-        after.Play(move);
-        const bool accepted = position.PathDrop(move.destination, move.source) == PathDropVerdict::Destination &&
-                              position.SquareOwner(move.destination) != position.SquareOwner(move.source);
+        after.Play(strongMove);
+        const bool accepted =
+            position.PathDrop(strongMove.destination, strongMove.source) == PathDropVerdict::Destination &&
+            position.SquareOwner(strongMove.destination) != position.SquareOwner(strongMove.source);
         if (!accepted || after.PathCells == before.PathCells) ++refusedMoves_;
       }
     } else {
-      move = position.ScoredMove(moves);
+      // The list's own entry, not a copy: a copy reads the entry's fields,
+      // written one by one a moment ago, back in one piece, and the processor
+      // cannot forward separate writes to that read, so it waits for them.
+      move = &moves.moves[position.ScoredChoice(moves)];
     }
-    if (position.SquareOwner(move.destination) != 0) ++record.captures;
-    const int winner = position.Play(move);
+    if (position.SquareOwner(move->destination) != 0) ++record.captures;
+    const int winner = position.Play(*move);
     if (checkMoves_ && fault_.empty()) fault_ = FindTableViolation(position, position.IsActive);
     if (winner != 0) {
       record.winner = winner;
-      return record;
+      break;
     }
   }
+  nextDie_ = die;
   return record;
 }
 

@@ -87,8 +87,12 @@ class TableSimulation {
   const std::string& Fault() const { return fault_; }
 
  private:
+  // The next roll's face, from the die's next five draws.
+  int DrawRoll();
+
   FastRandom random_;
   std::optional<strong::Weights> weights_;
+  int nextDie_;
   bool checkMoves_ = false;
   long refusedMoves_ = 0;
   std::string fault_;

@@ -25,6 +25,15 @@ std::string FindTableViolation(const Position& game, const std::array<bool, kPla
     if (value < 0 || value > kPlayers) return "bad colour code" + At(square);
   }
 
+  // The bit sets that the move list reads say what the rows say.
+  constexpr std::uint64_t kAllCells = (std::uint64_t{1} << kPathLength) - 1;
+  for (int c = 0; c < kPlayers; ++c) {
+    if (game.Pieces[c] != Position::CellsHolding(game.PathCells[c], c + 1) ||
+        game.Occupied[c] != (~Position::CellsHolding(game.PathCells[c], 0) & kAllCells)) {
+      return std::string(kColourNames[c]) + "'s piece sets differ from its row";
+    }
+  }
+
   std::array<int, kPlayers> pieces{};
   for (int c = 0; c < kPlayers; ++c) {
     for (int i = 40; i < kPathLength; ++i) {

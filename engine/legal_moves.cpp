@@ -61,14 +61,13 @@ std::uint64_t Position::OpposingCells(const PathRow& cells, int own) {
   return mask;
 }
 
-std::uint64_t Position::MovableCells(const PathRow& cells, int own, int steps) {
-  const std::uint64_t holding = CellsHolding(cells, own);
+std::uint64_t Position::MovableCells(std::uint64_t holding, int steps) {
   const std::uint64_t withinPath = (std::uint64_t{1} << (kPathLength - steps)) - 1;
   return holding & ~(holding >> steps) & withinPath;
 }
 
 bool Position::HasLegalMove() const {
-  const bool pathMove = MovableCells(PathCells[CurrentPlayer], CurrentPlayer + 1, DieValue + 1) != 0;
+  const bool pathMove = MovableCells(Pieces[CurrentPlayer], DieValue + 1) != 0;
   int emptySlots = 0;
   for (int k = 0; k < kYardSize; ++k) {
     if (YardSlots[CurrentPlayer * kYardSize + k] == 0) ++emptySlots;
@@ -78,35 +77,37 @@ bool Position::HasLegalMove() const {
 }
 
 MoveList Position::LegalMoves() const {
-  const PathRow& cells = PathCells[CurrentPlayer];
+  const std::uint64_t holding = Pieces[CurrentPlayer];
   const int own = CurrentPlayer + 1;
   const int steps = DieValue + 1;
   const auto& path = PathLists[CurrentPlayer];
   MoveList list;
+  int count = 0;
   // A colour has four pieces, so four slots hold every move; the bound is
   // kept anyway so that a damaged position can never write past them.
   auto add = [&](Square source, int sourceIndex, int destinationIndex) {
-    if (list.count < static_cast<int>(list.moves.size())) {
-      list.moves[list.count++] = {source, path[destinationIndex], sourceIndex, destinationIndex};
+    if (count < static_cast<int>(list.moves.size())) {
+      list.moves[count++] = {source, path[destinationIndex], sourceIndex, destinationIndex};
     }
   };
   // An entry onto the colour's own piece would change nothing, so it is no move.
-  if (DieValue == 5 && cells[0] != own) {
+  if (DieValue == 5 && (holding & 1) == 0) {
     for (int k = 0; k < kYardSize; ++k) {
       if (YardSlots[CurrentPlayer * kYardSize + k] == own) add(YardLists[CurrentPlayer][k], k, 0);
     }
   }
-  for (std::uint64_t movable = MovableCells(cells, own, steps); movable != 0; movable &= movable - 1) {
+  for (std::uint64_t movable = MovableCells(holding, steps); movable != 0; movable &= movable - 1) {
     const int i = std::countr_zero(movable);
     add(path[i], i, i + steps);
   }
+  list.count = count;
   return list;
 }
 
 int Position::CheckWinner() const {
+  constexpr std::uint64_t kHomeColumn = std::uint64_t{0xF} << kTrackLength;
   for (int c = 0; c < kPlayers; ++c) {
-    const PathRow& row = PathCells[c];
-    if (row[40] == c + 1 && row[41] == c + 1 && row[42] == c + 1 && row[43] == c + 1) return c + 1;
+    if ((Pieces[c] & kHomeColumn) == kHomeColumn) return c + 1;
   }
   return 0;
 }
@@ -114,12 +115,14 @@ int Position::CheckWinner() const {
 void Position::VacateSquare(Square source) {
   for (int c = 0; c < kPlayers; ++c) {
     const int i = PathIndex(c, source);
-    if (i >= 0) PathCells[c][i] = 0;
+    if (i >= 0) {
+      PathCells[c][i] = 0;
+      Pieces[c] &= ~(std::uint64_t{1} << i);
+      Occupied[c] &= ~(std::uint64_t{1} << i);
+    }
   }
-  for (int c = 0; c < kPlayers; ++c) {
-    const int k = YardIndex(c, source);
-    if (k >= 0) YardSlots[c * kYardSize + k] = 0;
-  }
+  // A yard square is in its own colour's yard list only.
+  if (IsYardSquare(source)) YardSlots[SquareId(source) - SquareId(YardSquare(0, 0))] = 0;
 }
 
 int Position::SendHome(int hit) {
@@ -136,7 +139,12 @@ int Position::SendHome(int hit) {
 void Position::OccupySquare(Square destination, int moved) {
   for (int c = 0; c < kPlayers; ++c) {
     const int i = PathIndex(c, destination);
-    if (i >= 0) PathCells[c][i] = moved;
+    if (i >= 0) {
+      PathCells[c][i] = moved;
+      const std::uint64_t bit = std::uint64_t{1} << i;
+      Pieces[c] = (Pieces[c] & ~bit) | (moved == c + 1 ? bit : 0);
+      Occupied[c] = (Occupied[c] & ~bit) | (moved != 0 ? bit : 0);
+    }
   }
 }
 

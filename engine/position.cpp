@@ -40,9 +40,24 @@ constexpr std::array<std::array<std::int8_t, kPlayers>, kSquareCount> MakePathIn
   return index;
 }
 
+// The first colour's row that holds the square, and its cell there, where
+// SquareOwner reads it: Red's row for every track square, the owner's row for
+// a home square; row -1 off the paths.
+constexpr std::array<Position::RowCell, kSquareCount> MakeOwnerCell() {
+  std::array<Position::RowCell, kSquareCount> owner{};
+  owner.fill({-1, -1});
+  for (int c = kPlayers - 1; c >= 0; --c) {
+    for (int i = kPathLength - 1; i >= 0; --i) {
+      owner[SquareId(kPathLists[c][i])] = {static_cast<std::int8_t>(c), static_cast<std::int8_t>(i)};
+    }
+  }
+  return owner;
+}
+
 }  // namespace
 
 const Position::PathTable Position::PathLists = kPathLists;
+const std::array<Position::RowCell, kSquareCount> Position::kOwnerCell = MakeOwnerCell();
 const Position::YardTable Position::YardLists = MakeYardLists();
 const std::array<std::array<std::int8_t, kPlayers>, kSquareCount> Position::kPathIndex = MakePathIndex();
 
@@ -56,11 +71,8 @@ int Position::SquareOwner(Square square) const {
   if (IsYardSquare(square)) {
     return (SquareId(square) - SquareId(YardSquare(0, 0))) / kYardSize + 1;
   }
-  for (int c = 0; c < kPlayers; ++c) {
-    const int i = PathIndex(c, square);
-    if (i >= 0) return PathCells[c][i];
-  }
-  return 0;
+  const auto [row, cell] = kOwnerCell[SquareId(square)];
+  return row >= 0 ? PathCells[row][cell] : 0;
 }
 
 bool Position::HoldsPieceOf(Square square, int player) const {
@@ -99,11 +111,21 @@ void Position::HandOverDie() {
 
 void Position::SetUpBoard() {
   for (PathRow& row : PathCells) row.fill(0);
+  Pieces.fill(0);
+  Occupied.fill(0);
   for (int c = 0; c < kPlayers; ++c) {
     if (IsActive[c]) CurrentPlayer = c;
   }
   for (int c = 0; c < kPlayers; ++c) {
     for (int s = 0; s < kYardSize; ++s) YardSlots[c * kYardSize + s] = IsActive[c] ? c + 1 : 0;
+  }
+}
+
+void Position::RecountPieces() {
+  constexpr std::uint64_t kAllCells = (std::uint64_t{1} << kPathLength) - 1;
+  for (int c = 0; c < kPlayers; ++c) {
+    Pieces[c] = CellsHolding(PathCells[c], c + 1);
+    Occupied[c] = ~CellsHolding(PathCells[c], 0) & kAllCells;
   }
 }
 

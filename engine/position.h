@@ -53,6 +53,13 @@ struct Position {
   std::array<int, kPlayers * kYardSize> YardSlots{1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4};
   static const PathTable PathLists;
   std::array<PathRow, kPlayers> PathCells{};
+  // PathCells again as bit sets, bit i for cell i of a colour's own path:
+  // Pieces[c] where the cell holds one of colour c's pieces, Occupied[c]
+  // where it holds any piece. The table steps below keep them in step, so the
+  // move list, the scoring rule and the strong player need not scan 44 cells
+  // at every roll. Code that writes PathCells itself calls RecountPieces.
+  std::array<std::uint64_t, kPlayers> Pieces{};
+  std::array<std::uint64_t, kPlayers> Occupied{};
   static const YardTable YardLists;
   bool AwaitingRoll = true;
   bool ExtraTurn = false;
@@ -74,6 +81,11 @@ struct Position {
   // Position of the square in a colour's path, or -1 (first occurrence, as a
   // list search would give).
   static int PathIndex(int player, Square square) { return kPathIndex[SquareId(square)][player]; }
+  // A square's place in PathCells.
+  struct RowCell {
+    std::int8_t row;
+    std::int8_t cell;
+  };
   // Yard slot of the square in a colour's yard list, or -1.
   static int YardIndex(int player, Square square);
 
@@ -109,6 +121,8 @@ struct Position {
   // ---- Computer player -----------------------------------------------------
   // The scoring rule's choice among `moves` (not empty), for the colour on turn.
   Move ScoredMove(const MoveList& moves) const;
+  // The same choice as its place in `moves`, for a caller that keeps the list.
+  int ScoredChoice(const MoveList& moves) const;
   static int CountThreats(const PathRow& cells, int a, int own);
 
   // ---- New game ------------------------------------------------------------
@@ -117,6 +131,9 @@ struct Position {
   void SetUpBoard();
   // The turn fields of a new game: DieValue 0, no extra roll, a roll awaited.
   void ResetTurn();
+  // Brings Pieces and Occupied back in step after PathCells was written
+  // directly (a restored position, a test's set-up).
+  void RecountPieces();
 
   // Bit i set where cells[i] holds `own`.
   static std::uint64_t CellsHolding(const PathRow& cells, int own);
@@ -124,15 +141,18 @@ struct Position {
  protected:
   // Bit i set where cells[i] holds a piece of another colour than `own`.
   static std::uint64_t OpposingCells(const PathRow& cells, int own);
-  // The cells from which a piece of `own` may move `steps` cells without
-  // passing cell 43 or landing on its own colour: the allowed path moves.
-  static std::uint64_t MovableCells(const PathRow& cells, int own, int steps);
+  // The cells of `holding` (a colour's Pieces) from which a piece may move
+  // `steps` cells without passing cell 43 or landing on its own colour: the
+  // allowed path moves.
+  static std::uint64_t MovableCells(std::uint64_t holding, int steps);
   // CountThreats over a set of opposing cells.
   static int ThreatsBehind(std::uint64_t opposing, int a);
 
  private:
   // kPathIndex[square][player]: the square's cell in that colour's path.
   static const std::array<std::array<std::int8_t, kPlayers>, kSquareCount> kPathIndex;
+  // kOwnerCell[square]: the row and cell where SquareOwner reads a path square.
+  static const std::array<RowCell, kSquareCount> kOwnerCell;
 };
 
 }  // namespace brisko

@@ -32,19 +32,19 @@ constexpr std::array<std::uint64_t, kPathLength> kThreatWindows = MakeThreatWind
 
 }  // namespace
 
-Move Position::ScoredMove(const MoveList& moves) const {
+Move Position::ScoredMove(const MoveList& moves) const { return moves.moves[ScoredChoice(moves)]; }
+
+int Position::ScoredChoice(const MoveList& moves) const {
   // A single move is the choice whatever it scores.
-  if (moves.count == 1) return moves.moves[0];
-  const PathRow& cells = PathCells[CurrentPlayer];
-  const int own = CurrentPlayer + 1;
-  const std::uint64_t opposing = OpposingCells(cells, own);
+  if (moves.count == 1) return 0;
+  const std::uint64_t opposing = Occupied[CurrentPlayer] & ~Pieces[CurrentPlayer];
   int best = 0;
   int bestScore = 0;
   for (int n = 0; n < moves.count; ++n) {
     const Move& move = moves.moves[n];
     const int d = move.destinationIndex;
     int score = move.sourceIndex;
-    if (cells[d] != 0 && cells[d] != own) score += kHitBonus;
+    if ((opposing >> d) & 1) score += kHitBonus;
     if (d == 0) score += kEntryBonus;
     if (d <= 40) score -= kThreatPenalty * ThreatsBehind(opposing, d);
     // On equal scores the earlier move stays.
@@ -53,16 +53,19 @@ Move Position::ScoredMove(const MoveList& moves) const {
       bestScore = score;
     }
   }
-  return moves.moves[best];
+  return best;
 }
 
 int Position::ThreatsBehind(std::uint64_t opposing, int a) {
   if (a < 0 || a >= kPathLength) return 0;
-  // At most a few pieces stand in a window: clearing bits one by one beats a
-  // library popcount on processors the build does not assume.
-  int count = 0;
-  for (std::uint64_t seen = opposing & kThreatWindows[a]; seen != 0; seen &= seen - 1) ++count;
-  return count;
+  // Counted without a loop: how many pieces stand in the window is as random
+  // as the die, so a loop's exit would be mispredicted at most rolls, and a
+  // popcount instruction is not one the build may assume.
+  std::uint64_t seen = opposing & kThreatWindows[a];
+  seen -= (seen >> 1) & 0x5555555555555555ULL;
+  seen = (seen & 0x3333333333333333ULL) + ((seen >> 2) & 0x3333333333333333ULL);
+  seen = (seen + (seen >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((seen * 0x0101010101010101ULL) >> 56);
 }
 
 int Position::CountThreats(const PathRow& cells, int a, int own) { return ThreatsBehind(OpposingCells(cells, own), a); }

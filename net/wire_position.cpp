@@ -144,6 +144,7 @@ void Restore(Game& game, Window& window, const WirePosition& position) {
     }
     window.SetDragMode(square, colour != 0);
   }
+  game.RecountPieces();
   game.CurrentPlayer = position.current;
   game.DieValue = position.dieValue;
   game.AwaitingRoll = position.awaitingRoll;

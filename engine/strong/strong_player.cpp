@@ -97,7 +97,7 @@ double Value(const Position& position, int player, const Weights& w) {
   const bool twice = w.doubleReach != 0;
   for (int r = 0; r < kPlayers; ++r) {
     if (!position.IsActive[r]) continue;
-    holding[r] = Position::CellsHolding(position.PathCells[r], r + 1);
+    holding[r] = position.Pieces[r];
     reach[r] = Reach(position, r, holding[r]);
   }
   // Each colour's place in the order of the coming rolls.

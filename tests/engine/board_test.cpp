@@ -89,6 +89,74 @@ TEST_F(BoardTest, SquareOwner) {
   EXPECT_EQ(game_.SquareOwner(Square::None), 0);
 }
 
+// The bit sets that the move list reads, after each table step, against the
+// rows they stand for.
+TEST(PieceSets, FollowEveryTableStep) {
+  Position p;
+  p.IsActive = {true, true, true, true};
+  p.SetUpBoard();
+  auto expectInStep = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (int c = 0; c < kPlayers; ++c) {
+      std::uint64_t own = 0, any = 0;
+      for (int i = 0; i < kPathLength; ++i) {
+        own |= std::uint64_t{p.PathCells[c][i] == c + 1} << i;
+        any |= std::uint64_t{p.PathCells[c][i] != 0} << i;
+      }
+      EXPECT_EQ(p.Pieces[c], own) << kColourNames[c];
+      EXPECT_EQ(p.Occupied[c], any) << kColourNames[c];
+    }
+  };
+  const Square image21 = SquareFromName("Image21");  // Blue's cell 0, Red's 20, Green's 10, Yellow's 30
+  p.OccupySquare(image21, 2);
+  EXPECT_EQ(p.Pieces[1], 1u);
+  EXPECT_EQ(p.Occupied[0], std::uint64_t{1} << 20);
+  EXPECT_EQ(p.Occupied[2], std::uint64_t{1} << 10);
+  EXPECT_EQ(p.Occupied[3], std::uint64_t{1} << 30);
+  expectInStep("Blue enters");
+  p.OccupySquare(image21, 1);
+  EXPECT_EQ(p.Pieces[1], 0u);
+  EXPECT_EQ(p.Pieces[0], std::uint64_t{1} << 20);
+  expectInStep("Red lands on Blue's piece");
+  p.VacateSquare(image21);
+  expectInStep("Red leaves");
+  p.OccupySquare(SquareFromName("GreenPlace2"), 3);
+  EXPECT_EQ(p.Pieces[2], std::uint64_t{1} << 41);
+  expectInStep("a piece in its home column");
+  p.OccupySquare(SquareFromName("GreenPlace2"), 4);  // not in play, but the sets must still say it
+  EXPECT_EQ(p.Pieces[2], 0u);
+  EXPECT_EQ(p.Occupied[2], std::uint64_t{1} << 41);
+  expectInStep("a foreign piece in a home column");
+  p.OccupySquare(SquareFromName("GreenPlace2"), 0);
+  expectInStep("a square emptied by occupying it with nothing");
+  p.OccupySquare(SquareFromName("Red2"), 1);  // a yard square is not on any path
+  expectInStep("a yard square");
+  p.SetUpBoard();
+  expectInStep("a new board");
+}
+
+TEST(PieceSets, TheTableCheckFindsThemOutOfStepUntilRecounted) {
+  const std::array<bool, kPlayers> all{true, true, true, true};
+  Position p;
+  p.IsActive = all;
+  p.SetUpBoard();
+  // Blue's first piece taken onto Image31 (its cell 10) by writing the tables
+  // directly, as restoring a saved position does.
+  p.YardSlots[kYardSize] = 0;
+  for (int c = 0; c < kPlayers; ++c) p.PathCells[c][Position::PathIndex(c, SquareFromName("Image31"))] = 2;
+  EXPECT_EQ(FindTableViolation(p, all), "Red's piece sets differ from its row");
+  p.CurrentPlayer = 1;
+  p.DieValue = 2;
+  EXPECT_TRUE(p.LegalMoves().empty());  // the stale sets hide the piece
+
+  p.RecountPieces();
+  EXPECT_EQ(FindTableViolation(p, all), "");
+  const MoveList moves = p.LegalMoves();
+  ASSERT_EQ(moves.count, 1);
+  EXPECT_EQ(moves.moves[0].source, SquareFromName("Image31"));
+  EXPECT_EQ(moves.moves[0].destination, SquareFromName("Image34"));
+}
+
 TEST(SquareNames, RoundTripEveryControl) {
   for (int id = 1; id < kSquareCount; ++id) {
     const auto square = static_cast<Square>(id);

@@ -132,10 +132,7 @@ class GameTest : public ::testing::Test {
       window_.ShowSquarePicture(game_.YardLists[player][k], Picture::Empty);
       window_.SetDragMode(game_.YardLists[player][k], false);
       const Square square = game_.PathLists[player][cell];
-      for (int c = 0; c < kPlayers; ++c) {
-        const int i = game_.PathIndex(c, square);
-        if (i >= 0) game_.PathCells[c][i] = player + 1;
-      }
+      game_.OccupySquare(square, player + 1);
       window_.ShowSquarePicture(square, PiecePicture(player));
       window_.SetDragMode(square, true);
       return;

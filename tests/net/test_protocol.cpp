@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What a peer's bytes become: the message parser's verdict on good and bad
-// messages, invitation codes and lines, and the dice derivation checked
-// against an independent computation.
+// messages, invitation codes and lines, the dice derivation checked against
+// an independent computation, and a rejoining client's copy of the board.
 
 #include <QTest>
 
@@ -11,8 +11,13 @@
 
 #include "dice_check.h"
 #include "fair_dice.h"
+#include "game.h"
+#include "headless_window.h"
+#include "invariants.h"
 #include "invitation.h"
 #include "protocol.h"
+#include "random_source.h"
+#include "wire_position.h"
 
 using namespace brisko;
 using namespace brisko::net;
@@ -253,6 +258,39 @@ class Protocol : public QObject {
     // favours one shows here.
     for (int face = 1; face <= 6; ++face) {
       QVERIFY2(std::abs(counts[face] - kRolls / 6) < 300, qPrintable(QString::number(counts[face])));
+    }
+  }
+
+  // A client that rejoins takes the board from the server's position and
+  // plays on with it: its rules must see every piece the position holds.
+  void aRestoredBoardPlaysOnLikeTheOriginal() {
+    const std::array<bool, kPlayers> all{true, true, true, true};
+    HeadlessWindow window;
+    Game game(window, std::make_unique<FastRandom>(3));
+    window.Attach(&game);
+    game.IsActive = all;
+    game.IsHuman = {false, false, false, false};
+    game.StartGame();
+    // Some hundred computer rolls, to a board with pieces out on the track.
+    for (int tick = 0; tick < 500 && window.DieTimerEnabled(); ++tick) game.Timer1Timer();
+    QVERIFY(game.Pieces[0] | game.Pieces[1] | game.Pieces[2] | game.Pieces[3]);
+
+    HeadlessWindow rejoinedWindow;
+    Game rejoined(rejoinedWindow);
+    rejoinedWindow.Attach(&rejoined);
+    Restore(rejoined, rejoinedWindow, Capture(game));
+    QCOMPARE(Capture(rejoined), Capture(game));
+    QCOMPARE(FindTableViolation(rejoined, all), std::string());
+    for (int player = 0; player < kPlayers; ++player) {
+      for (int face = 0; face < 6; ++face) {
+        game.CurrentPlayer = rejoined.CurrentPlayer = player;
+        game.DieValue = rejoined.DieValue = face;
+        const MoveList expected = game.LegalMoves();
+        const MoveList moves = rejoined.LegalMoves();
+        QCOMPARE(moves.count, expected.count);
+        for (int n = 0; n < moves.count; ++n) QVERIFY(moves.moves[n].source == expected.moves[n].source);
+        QCOMPARE(rejoined.CheckWinner(), game.CheckWinner());
+      }
     }
   }
 };

@@ -601,10 +601,7 @@ class GameChooseTest : public QObject {
     // Blue's home column holds three pieces, the fourth stands two cells away;
     // a track square is kept in step in every colour's row.
     for (int cell : {40, 41, 42, 38}) {
-      const brisko::Square square = game.PathLists[1][cell];
-      for (int c = 0; c < 4; ++c) {
-        if (const int i = game.PathIndex(c, square); i >= 0) game.PathCells[c][i] = 2;
-      }
+      game.OccupySquare(game.PathLists[1][cell], 2);
     }
     MessageCatcher messages;
     bool openAfterWin = false;
