@@ -74,6 +74,7 @@ int main(int argc, char* argv[]) {
   RaiseDescriptorLimit();
 
   std::optional<QSslConfiguration> tls;
+  QByteArray fingerprint;
   if (!options.certificate.isEmpty()) {
     try {
       QList<QSslCertificate> chain;
@@ -82,6 +83,7 @@ int main(int argc, char* argv[]) {
       QSslConfiguration configuration = credentials.ServerConfiguration();
       configuration.setLocalCertificateChain(QList<QSslCertificate>{credentials.certificate} + chain);
       tls = configuration;
+      fingerprint = credentials.Fingerprint();
     } catch (const std::exception& e) {
       Print(QStringLiteral("brisko-qorva-server: %1\n").arg(QString::fromLocal8Bit(e.what())));
       return 1;
@@ -102,6 +104,13 @@ int main(int argc, char* argv[]) {
             .arg(server.port())
             .arg(tls ? QStringLiteral("TLS (wss)")
                      : QStringLiteral("NO TLS (plain ws): players' traffic is not encrypted; give --certificate and --key")));
+  if (tls) {
+    // A certificate no authority signed is pinned by the players' games: the
+    // hosts give this address, with this server's name for HOST.
+    Print(QStringLiteral("certificate sha256=%1: hosts open games at brisko-qorva://HOST:%2?sha256=%1\n")
+              .arg(QString::fromLatin1(fingerprint.toHex()))
+              .arg(server.port()));
+  }
 
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
     Print(QStringLiteral("brisko-qorva-server: cannot set up signal handling\n"));
