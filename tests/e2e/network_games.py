@@ -13,7 +13,9 @@
 #                  other friend by keys alone; after every roll the three
 #                  boards on the screen are the same; at the end every window
 #                  shows the congratulation and says every die was fair
-#   server-game    the same game through a dedicated brisko-qorva-server
+#   server-game    the same game through a dedicated brisko-qorva-server with a
+#                  self-signed certificate, which the host pins by the address
+#                  the server's log gives
 #   player-killed  a friend's program is killed in the middle of a game; started
 #                  again, it joins with the same invitation and name, takes
 #                  its seat back with the pass the desktop's keyring kept,
@@ -1066,12 +1068,22 @@ def free_port():
 
 
 def start_server(test):
+    """A dedicated server with a self-signed certificate, as its manual page
+    makes one; the host pins it with the address the server's log gives."""
     port = free_port()
+    cert, key = os.path.join(test.work, "certificate.pem"), os.path.join(test.work, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+                    "-days", "1", "-subj", "/CN=localhost", "-keyout", key, "-out", cert],
+                   check=True, capture_output=True, timeout=30)
     test.server = test.procs.start("server", [SERVER, "--listen", "127.0.0.1", "--port", str(port),
+                                              "--certificate", cert, "--key", key,
                                               "--test-die-tick-ms", str(DIE_TICK_MS)])
     wait_until(lambda: test.server.poll() is not None or socket_open(port), 20, "the server to listen")
     check(test.server.poll() is None, "the server ended at once")
-    return "brisko-qorva+plain://127.0.0.1:%d" % port
+    with open(os.path.join(test.work, "server.log")) as f:
+        said = re.search(r"hosts open games at (brisko-qorva://HOST:%d\?sha256=[0-9a-f]{64})$" % port, f.read(), re.M)
+    check(said, "the server did not name its certificate's fingerprint")
+    return said.group(1).replace("HOST", "127.0.0.1")
 
 
 def socket_open(port):
