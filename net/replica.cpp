@@ -94,7 +94,11 @@ bool Replica::ApplyWelcome(const QJsonObject& welcome) {
   rolling_ = false;
   random_.queue.clear();
   const QJsonValue rolling = welcome.value(QLatin1String("rolling"));
-  if (rolling.isObject()) QueueFrames(rolling.toObject(), position->rollFrames);
+  if (rolling.isObject()) {
+    QueueFrames(rolling.toObject(), position->rollFrames);
+    // As the roll's start left it, until the roll ends.
+    window_.SetRollButtonEnabled(false);
+  }
   return true;
 }
 

@@ -160,7 +160,9 @@ void Restore(Game& game, Window& window, const WirePosition& position) {
     window.SetLabelCaption(c + 1, game.PlayerNames[c]);
     window.SetLabelCaption(c + 5, game.PlayerNames[c]);
   }
-  window.SetRollButtonEnabled(position.awaitingRoll);
+  // As the end of every roll leaves them; a roll still turning disables the
+  // button again (the replica knows).
+  window.SetRollButtonEnabled(true);
   window.SetAutoRollEnabled(true);
 }
 

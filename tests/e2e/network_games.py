@@ -618,6 +618,17 @@ class NetworkTest:
                              "%s's status to say %r (it says %r)" % (player.name, wanted,
                                                                       self.status(player)))
 
+    def join(self, guest, line, name):
+        """The Network dialog's Join page: the invitation, the name, Alt+J."""
+        self.open_network_dialog(guest)
+        x, y = centre(self.named(guest, "Join a game", pyatspi.ROLE_PAGE_TAB))
+        guest.xdo("mousemove", x, y, "click", "1")
+        field = self.named(guest, "Invitation:", pyatspi.ROLE_TEXT)
+        self.bus.wait(lambda: showing(field), 5, "the Join page")
+        self.type_into(guest, field, line)
+        self.type_into(guest, self.named(guest, "Your name:", pyatspi.ROLE_TEXT), name)
+        guest.key("alt+j")
+
     def host_and_join(self, server_address=None):
         host, first, second = self.players
         self.open_network_dialog(host)
@@ -649,14 +660,7 @@ class NetworkTest:
         # The invitation goes to the friends by another way (mail, a chat):
         # here they type it.
         for guest, name in ((first, "Bo"), (second, "Gil")):
-            self.open_network_dialog(guest)
-            x, y = centre(self.named(guest, "Join a game", pyatspi.ROLE_PAGE_TAB))
-            guest.xdo("mousemove", x, y, "click", "1")
-            field = self.named(guest, "Invitation:", pyatspi.ROLE_TEXT)
-            self.bus.wait(lambda: showing(field), 5, "the Join page")
-            self.type_into(guest, field, line)
-            self.type_into(guest, self.named(guest, "Your name:", pyatspi.ROLE_TEXT), name)
-            guest.key("alt+j")
+            self.join(guest, line, name)
             self.wait_status(guest, "Waiting for the host to start the game.", 20)
         seats = self.bus.wait(lambda: seat_lines(host), 20, "both friends in the host's list of players")
         log("seats:", seats)
@@ -1134,14 +1138,7 @@ def player_killed(test):
     test.start_program(bo)
     bo.positions, bo.rolls = history
     bo.own_rolls, bo.auto = 0, False
-    test.open_network_dialog(bo)
-    x, y = centre(test.named(bo, "Join a game", pyatspi.ROLE_PAGE_TAB))
-    bo.xdo("mousemove", x, y, "click", "1")
-    field = test.named(bo, "Invitation:", pyatspi.ROLE_TEXT)
-    test.bus.wait(lambda: showing(field), 5, "the Join page")
-    test.type_into(bo, field, line)
-    test.type_into(bo, test.named(bo, "Your name:", pyatspi.ROLE_TEXT), "Bo")
-    bo.key("alt+j")
+    test.join(bo, line, "Bo")
     test.wait_status(bo, "The game is under way.", 30)
     test.move_dialog_aside(bo)
     bo.xdo("windowactivate", "--sync", bo.main)

@@ -350,6 +350,8 @@ class RoomTest : public QObject {
       QCOMPARE(window.TurnMarkerVisible(p), shown.TurnMarkerVisible(p));
       QCOMPARE(window.SeatVisible(p), game.IsActive[p]);
     }
+    QCOMPARE(window.RollButtonEnabled(), shown.RollButtonEnabled());
+    QCOMPARE(window.AutoRollEnabled(), shown.AutoRollEnabled());
     for (int label = 1; label <= 8; ++label) {
       QCOMPARE(window.LabelEmphasised(label), shown.LabelEmphasised(label));
       QCOMPARE(window.LabelCaption(label), game.PlayerNames[(label - 1) % kPlayers]);
