@@ -50,14 +50,19 @@ SeatPass SeatPass::FromBytes(const QByteArray& bytes) {
   SeatPass pass;
   if (bytes.size() > 1024) return pass;
   const QJsonObject object = QJsonDocument::fromJson(bytes).object();
-  auto field = [&object](const char* name) {
-    const QByteArray hex = object.value(QLatin1String(name)).toString().toLatin1();
-    return QByteArray::fromHex(hex).toHex() == hex.toLower() ? QByteArray::fromHex(hex) : QByteArray();
+  // The nonce and the commitment may be missing (a pass taken before they
+  // were known), the token not.
+  auto field = [&object](const char* name, int bytes, bool optional) -> std::optional<QByteArray> {
+    const QJsonValue value = object.value(QLatin1String(name));
+    if (optional && value.toString().isEmpty()) return QByteArray();
+    return ReadHex(value, bytes);
   };
-  pass.token = field("token");
-  pass.nonce = field("nonce");
-  pass.commitment = field("commitment");
-  return pass.IsValid() ? pass : SeatPass{};
+  const auto token = field("token", kTokenBytes, false);
+  const auto nonce = field("nonce", kNonceBytes, true);
+  const auto commitment = field("commitment", 32, true);
+  if (!token || !nonce || !commitment) return pass;
+  pass = SeatPass{*token, *nonce, *commitment};
+  return pass;
 }
 
 ClientSession::ClientSession(Game& game, Window& window, ReplayRandom& random, QObject* parent)

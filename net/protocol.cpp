@@ -35,19 +35,6 @@ const TypeInfo kTypes[] = {
 
 const char* const kSeatKinds[] = {"none", "computer", "host", "guest"};
 
-// Fixed-length lower-case hex, decoded; nothing for anything else.
-std::optional<QByteArray> ReadHex(const QJsonValue& value, int bytes) {
-  if (!value.isString()) return std::nullopt;
-  const QString text = value.toString();
-  if (text.size() != bytes * 2) return std::nullopt;
-  for (QChar c : text) {
-    if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')))) {
-      return std::nullopt;
-    }
-  }
-  return QByteArray::fromHex(text.toLatin1());
-}
-
 std::optional<QString> ReadName(const QJsonValue& value) {
   if (!value.isString()) return std::nullopt;
   const QString name = value.toString();
@@ -62,6 +49,18 @@ Square ReadSquare(const QJsonValue& value) {
 }
 
 }  // namespace
+
+std::optional<QByteArray> ReadHex(const QJsonValue& value, int bytes) {
+  if (!value.isString()) return std::nullopt;
+  const QString text = value.toString();
+  if (text.size() != bytes * 2) return std::nullopt;
+  for (QChar c : text) {
+    if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')))) {
+      return std::nullopt;
+    }
+  }
+  return QByteArray::fromHex(text.toLatin1());
+}
 
 bool IsAcceptableName(const QString& name) {
   // Characters, not UTF-16 units: a lone surrogate is refused, a pair is one

@@ -10,9 +10,11 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <variant>
 
 #include "square.h"
@@ -71,5 +73,8 @@ const char* SeatKindName(SeatKind kind);
 int ColourFromName(const QString& name);
 
 QByteArray ToWire(const QJsonObject& message);
+
+// Fixed-length lower-case hex, decoded; nothing for anything else.
+std::optional<QByteArray> ReadHex(const QJsonValue& value, int bytes);
 
 }  // namespace brisko::net

@@ -85,11 +85,13 @@ bool Replica::ApplyWelcome(const QJsonObject& welcome) {
     if (!IsAcceptableName(name)) return Fail(QStringLiteral("the welcome's names are malformed"));
     game_.PlayerNames[p] = name.toStdString();
   }
-  Restore(game_, window_, *position);
+  // Checked before anything changes: a refused welcome leaves the game as it was.
   const QJsonValue shown = welcome.value(QLatin1String("shown"));
-  if (!shown.isUndefined() && !ApplyShown(shown.toObject())) {
+  if (!shown.isUndefined() && !IsShown(shown.toObject())) {
     return Fail(QStringLiteral("the welcome's side bar is malformed"));
   }
+  Restore(game_, window_, *position);
+  if (!shown.isUndefined()) ApplyShown(shown.toObject());
   started_ = true;
   rolling_ = false;
   random_.queue.clear();
@@ -102,7 +104,7 @@ bool Replica::ApplyWelcome(const QJsonObject& welcome) {
   return true;
 }
 
-bool Replica::ApplyShown(const QJsonObject& shown) {
+bool Replica::IsShown(const QJsonObject& shown) {
   const QJsonArray dice = shown.value(QLatin1String("dice")).toArray();
   const QJsonArray markers = shown.value(QLatin1String("markers")).toArray();
   const QJsonArray emphasis = shown.value(QLatin1String("emphasis")).toArray();
@@ -116,12 +118,18 @@ bool Replica::ApplyShown(const QJsonObject& shown) {
       if (!flag.isBool()) return false;
     }
   }
+  return true;
+}
+
+void Replica::ApplyShown(const QJsonObject& shown) {
+  const QJsonArray dice = shown.value(QLatin1String("dice")).toArray();
+  const QJsonArray markers = shown.value(QLatin1String("markers")).toArray();
+  const QJsonArray emphasis = shown.value(QLatin1String("emphasis")).toArray();
   for (int p = 0; p < kPlayers; ++p) {
     window_.ShowDieFace(p, dice[p].toInt());
     window_.SetTurnMarkerVisible(p, markers[p].toBool());
   }
   for (int label = 1; label <= 8; ++label) window_.SetLabelEmphasis(label, emphasis[label - 1].toBool());
-  return true;
 }
 
 void Replica::AnimationTick() {

@@ -55,9 +55,10 @@ class Replica {
 
  private:
   bool Fail(const QString& why);
-  // Puts a welcome's side bar (dice, turn markers, emphasised names) on the
-  // window; false when it is malformed.
-  bool ApplyShown(const QJsonObject& shown);
+  // A welcome's side bar (dice, turn markers, emphasised names): whether it
+  // is well formed, and putting one that is on the window.
+  static bool IsShown(const QJsonObject& shown);
+  void ApplyShown(const QJsonObject& shown);
   void QueueFrames(const QJsonObject& rolling, int alreadyShown);
 
   Game& game_;

@@ -379,6 +379,9 @@ class RoomTest : public QObject {
       Game otherGame(other, std::move(otherRandom));
       Replica refused(otherGame, other, otherReplay);
       QVERIFY2(!refused.ApplyWelcome(message), qPrintable(QJsonDocument(side).toJson(QJsonDocument::Compact)));
+      // Refused before it changed anything: the new window shows no game.
+      QCOMPARE(other.LabelCaption(1), HeadlessWindow().LabelCaption(1));
+      QVERIFY(!refused.started());
     }
   }
 
