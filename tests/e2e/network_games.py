@@ -176,6 +176,7 @@ class Shot:
         self.width, self.height, self.rgb = width, height, rgb
 
     def pixel(self, x, y):
+        check(0 <= x < self.width and 0 <= y < self.height, "(%d, %d) outside the shot" % (x, y))
         at = (y * self.width + x) * 3
         return tuple(self.rgb[at:at + 3])
 
@@ -197,19 +198,27 @@ class Screen:
         image = XLIB.XGetImage(self.handle, self.root, x, y, width, height, 0xFFFFFFFF, 2)
         check(bool(image), "XGetImage failed")
         try:
+            # Everything the copy needs is read before the image is freed:
+            # the structure's memory may be reused at once.
             img = image.contents
-            check(img.bits_per_pixel == 32, "a %d-bit screen" % img.bits_per_pixel)
-            raw = ctypes.string_at(img.data, img.bytes_per_line * height)
+            bits, stride = img.bits_per_pixel, img.bytes_per_line
+            check(bits == 32, "a %d-bit screen" % bits)
+            check(stride >= width * 4, "a line of %d bytes for %d pixels" % (stride, width))
+            raw = ctypes.string_at(img.data, stride * height)
         finally:
             XLIB.XDestroyImage(image)
         rgb = bytearray(width * height * 3)
         for row in range(height):
-            line = raw[row * img.bytes_per_line:row * img.bytes_per_line + width * 4]
+            line = raw[row * stride:row * stride + width * 4]
+            # An empty line assigned to an extended slice would delete bytes
+            # instead of failing.
+            check(len(line) == width * 4, "a short line in the screen's image")
             out = row * width * 3
             # BGRX on a little-endian 24-bit TrueColor screen.
             rgb[out:out + width * 3:3] = line[2::4]
             rgb[out + 1:out + width * 3:3] = line[1::4]
             rgb[out + 2:out + width * 3:3] = line[0::4]
+        check(len(rgb) == width * height * 3, "a screen image of the wrong size")
         return Shot(width, height, bytes(rgb))
 
     def close(self):
@@ -417,6 +426,7 @@ class Player:
                 spans = [(left, left + box.width)]
             for a, b in spans:
                 rgb[(row + a) * 3:(row + b) * 3] = bytes((b - a) * 3)
+        check(len(rgb) == len(shot.rgb), "the frame of %s lies outside the board" % place)
         return Shot(shot.width, shot.height, bytes(rgb))
 
     def shows(self, shot, letters):
