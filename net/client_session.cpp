@@ -47,22 +47,20 @@ QByteArray SeatPass::ToBytes() const {
 }
 
 SeatPass SeatPass::FromBytes(const QByteArray& bytes) {
-  SeatPass pass;
-  if (bytes.size() > 1024) return pass;
+  if (bytes.size() > 1024) return {};
   const QJsonObject object = QJsonDocument::fromJson(bytes).object();
   // The nonce and the commitment may be missing (a pass taken before they
   // were known), the token not.
-  auto field = [&object](const char* name, int bytes, bool optional) -> std::optional<QByteArray> {
+  auto field = [&object](const char* name, int size, bool optional) -> std::optional<QByteArray> {
     const QJsonValue value = object.value(QLatin1String(name));
     if (optional && value.toString().isEmpty()) return QByteArray();
-    return ReadHex(value, bytes);
+    return ReadHex(value, size);
   };
   const auto token = field("token", kTokenBytes, false);
   const auto nonce = field("nonce", kNonceBytes, true);
   const auto commitment = field("commitment", 32, true);
-  if (!token || !nonce || !commitment) return pass;
-  pass = SeatPass{*token, *nonce, *commitment};
-  return pass;
+  if (!token || !nonce || !commitment) return {};
+  return SeatPass{*token, *nonce, *commitment};
 }
 
 ClientSession::ClientSession(Game& game, Window& window, ReplayRandom& random, QObject* parent)

@@ -21,12 +21,9 @@ std::optional<QList<QByteArray>> ReadHashes(const QJsonValue& value) {
   if (!value.isArray() || value.toArray().size() > kPlayers + 1) return std::nullopt;
   QList<QByteArray> list;
   for (const QJsonValue& item : value.toArray()) {
-    const QString text = item.toString();
-    if (!item.isString() || text.size() != 64) return std::nullopt;
-    for (QChar c : text) {
-      if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')))) return std::nullopt;
-    }
-    list.append(QByteArray::fromHex(text.toLatin1()));
+    const auto hash = ReadHex(item, 32);
+    if (!hash) return std::nullopt;
+    list.append(*hash);
   }
   return list;
 }
@@ -64,32 +61,39 @@ void Replica::QueueFrames(const QJsonObject& rolling, int alreadyShown) {
 }
 
 bool Replica::ApplyWelcome(const QJsonObject& welcome) {
-  const QByteArray commitment = QByteArray::fromHex(welcome.value(QLatin1String("commitment")).toString().toLatin1());
-  if (commitment.size() != 32) return Fail(QStringLiteral("the welcome has no commitment"));
-  dice_.SetCommitment(commitment);
-  seq_ = static_cast<quint64>(welcome.value(QLatin1String("seq")).toDouble(0));
-  if (welcome.value(QLatin1String("phase")).toString() == QLatin1String("lobby")) return true;
+  // Everything is checked before anything changes: a refused welcome leaves
+  // the game, the window and the dice check as they were.
+  const auto commitment = ReadHex(welcome.value(QLatin1String("commitment")), 32);
+  if (!commitment) return Fail(QStringLiteral("the welcome has no commitment"));
+  const quint64 seq = static_cast<quint64>(welcome.value(QLatin1String("seq")).toDouble(0));
+  if (welcome.value(QLatin1String("phase")).toString() == QLatin1String("lobby")) {
+    dice_.SetCommitment(*commitment);
+    seq_ = seq;
+    return true;
+  }
 
   const auto position = WirePosition::FromJson(welcome.value(QLatin1String("position")).toObject());
   const auto nonces = ReadHashes(welcome.value(QLatin1String("nonces")));
-  const QJsonArray names = welcome.value(QLatin1String("names")).toArray();
-  if (!position || !nonces || names.size() != kPlayers) return Fail(QStringLiteral("the welcome's game is malformed"));
-  dice_.SetNonces(*nonces);
   const auto commitments = ReadHashes(welcome.value(QLatin1String("commitments")));
-  if (!commitments) return Fail(QStringLiteral("the welcome's game is malformed"));
-  dice_.SetCommitments(*commitments);
-  const QString faces = welcome.value(QLatin1String("faces")).toString();
-  for (int i = 0; i < faces.size(); ++i) dice_.Saw(static_cast<std::uint64_t>(i + 1), faces[i].unicode() - '0');
-  for (int p = 0; p < kPlayers; ++p) {
-    const QString name = names[p].toString();
-    if (!IsAcceptableName(name)) return Fail(QStringLiteral("the welcome's names are malformed"));
-    game_.PlayerNames[p] = name.toStdString();
+  const QJsonArray names = welcome.value(QLatin1String("names")).toArray();
+  if (!position || !nonces || !commitments || names.size() != kPlayers) {
+    return Fail(QStringLiteral("the welcome's game is malformed"));
   }
-  // Checked before anything changes: a refused welcome leaves the game as it was.
+  for (const QJsonValue& name : names) {
+    if (!IsAcceptableName(name.toString())) return Fail(QStringLiteral("the welcome's names are malformed"));
+  }
   const QJsonValue shown = welcome.value(QLatin1String("shown"));
   if (!shown.isUndefined() && !IsShown(shown.toObject())) {
     return Fail(QStringLiteral("the welcome's side bar is malformed"));
   }
+
+  dice_.SetCommitment(*commitment);
+  seq_ = seq;
+  dice_.SetNonces(*nonces);
+  dice_.SetCommitments(*commitments);
+  const QString faces = welcome.value(QLatin1String("faces")).toString();
+  for (int i = 0; i < faces.size(); ++i) dice_.Saw(static_cast<std::uint64_t>(i + 1), faces[i].unicode() - '0');
+  for (int p = 0; p < kPlayers; ++p) game_.PlayerNames[p] = names[p].toString().toStdString();
   Restore(game_, window_, *position);
   if (!shown.isUndefined()) ApplyShown(shown.toObject());
   started_ = true;

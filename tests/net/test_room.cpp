@@ -361,26 +361,39 @@ class RoomTest : public QObject {
     for (int p = 0; p < kPlayers; ++p) someFace = someFace || window.DieFace(p) != 0;
     QVERIFY(someFace);
 
-    // A side bar that is not one leaves the welcome refused.
+    // A welcome with any malformed part is refused, and changes nothing:
+    // not the window, not the game's names, not the dice check. The part at
+    // fault comes last, after parts that would change something.
     const QJsonArray four{false, false, false, false};
     const QJsonArray eight{false, false, false, false, false, false, false, false};
-    const QJsonObject bad[] = {
-        {{"dice", QJsonArray{0, 7, 0, 0}}, {"markers", four}, {"emphasis", eight}},
-        {{"dice", QJsonArray{0, 1.5, 0, 0}}, {"markers", four}, {"emphasis", eight}},
-        {{"dice", QJsonArray{0, 0, 0, 0}}, {"markers", QJsonArray{1, 0, 0, 0}}, {"emphasis", eight}},
-        {{"dice", QJsonArray{0, 0, 0, 0}}, {"markers", four}, {"emphasis", four}},
+    QJsonArray badName = welcome.value("names").toArray();
+    badName.replace(kPlayers - 1, QStringLiteral("Bo\x07"));
+    QJsonArray badCommitments = welcome.value("commitments").toArray();
+    badCommitments.replace(0, badCommitments.at(0).toString().toUpper());
+    const std::pair<const char*, QJsonValue> bad[] = {
+        {"shown", QJsonObject{{"dice", QJsonArray{0, 7, 0, 0}}, {"markers", four}, {"emphasis", eight}}},
+        {"shown", QJsonObject{{"dice", QJsonArray{0, 1.5, 0, 0}}, {"markers", four}, {"emphasis", eight}}},
+        {"shown", QJsonObject{{"dice", QJsonArray{0, 0, 0, 0}}, {"markers", QJsonArray{1, 0, 0, 0}},
+                              {"emphasis", eight}}},
+        {"shown", QJsonObject{{"dice", QJsonArray{0, 0, 0, 0}}, {"markers", four}, {"emphasis", four}}},
+        {"names", badName},
+        {"commitments", badCommitments},
     };
-    for (const QJsonObject& side : bad) {
+    for (const auto& [field, value] : bad) {
       QJsonObject message = welcome;
-      message.insert("shown", side);
+      message.insert(field, value);
       HeadlessWindow other;
       auto otherRandom = std::make_unique<ReplayRandom>();
       ReplayRandom& otherReplay = *otherRandom;
       Game otherGame(other, std::move(otherRandom));
+      const auto namesBefore = otherGame.PlayerNames;
       Replica refused(otherGame, other, otherReplay);
-      QVERIFY2(!refused.ApplyWelcome(message), qPrintable(QJsonDocument(side).toJson(QJsonDocument::Compact)));
-      // Refused before it changed anything: the new window shows no game.
+      QVERIFY2(!refused.ApplyWelcome(message), qPrintable(QJsonDocument(QJsonObject{{field, value}}).toJson()));
       QCOMPARE(other.LabelCaption(1), HeadlessWindow().LabelCaption(1));
+      QVERIFY(otherGame.PlayerNames == namesBefore);
+      QCOMPARE(refused.dice().FacesSeen(), 0);
+      QVERIFY(refused.dice().commitment().isEmpty());
+      QCOMPARE(refused.seq(), quint64{0});
       QVERIFY(!refused.started());
     }
   }
