@@ -80,6 +80,7 @@ void ClientSession::Host(const Invitation& server, const std::array<SeatRequest,
   for (const SeatRequest& seat : seats) {
     QJsonObject s{{"kind", SeatKindName(seat.kind)}};
     if (seat.kind == SeatKind::Host || seat.kind == SeatKind::Computer) s.insert("name", seat.name);
+    if (seat.kind == SeatKind::Computer && seat.strong) s.insert("strength", "strong");
     list.append(s);
   }
   invitation_ = server;

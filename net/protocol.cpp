@@ -161,7 +161,12 @@ std::variant<Intention, Refusal> ParseIntention(const QByteArray& utf8) {
       for (int p = 0; p < kPlayers; ++p) {
         if (!array[p].isObject()) return refuse("bad-field");
         const QJsonObject seat = array[p].toObject();
-        if (seat.size() > 2) return refuse("unknown-field");
+        for (auto it = seat.begin(); it != seat.end(); ++it) {
+          if (it.key() != QLatin1String("kind") && it.key() != QLatin1String("name") &&
+              it.key() != QLatin1String("strength")) {
+            return refuse("unknown-field");
+          }
+        }
         const QJsonValue kind = seat.value(QLatin1String("kind"));
         int k = -1;
         for (int i = 0; i < 4; ++i) {
@@ -170,12 +175,20 @@ std::variant<Intention, Refusal> ParseIntention(const QByteArray& utf8) {
         if (k < 0) return refuse("bad-field");
         intention.seats[p].kind = static_cast<SeatKind>(k);
         const QJsonValue name = seat.value(QLatin1String("name"));
-        if (name.isUndefined()) {
-          if (seat.size() != 1) return refuse("unknown-field");
-        } else {
+        if (!name.isUndefined()) {
           const auto text = ReadName(name);
           if (!text) return refuse("bad-name");
           intention.seats[p].name = *text;
+        }
+        // Only the server's computer has a strength to choose.
+        const QJsonValue strength = seat.value(QLatin1String("strength"));
+        if (!strength.isUndefined()) {
+          if (intention.seats[p].kind != SeatKind::Computer || !strength.isString()) return refuse("bad-field");
+          if (strength.toString() == QLatin1String("strong")) {
+            intention.seats[p].strong = true;
+          } else if (strength.toString() != QLatin1String("standard")) {
+            return refuse("bad-field");
+          }
         }
       }
       break;

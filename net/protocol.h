@@ -34,6 +34,9 @@ enum class SeatKind { None, Computer, Host, Guest };
 struct SeatRequest {
   SeatKind kind = SeatKind::None;
   QString name;
+  // A computer seat played by the strong player rather than the scoring
+  // rule.
+  bool strong = false;
 };
 
 struct Intention {
