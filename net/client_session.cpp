@@ -152,6 +152,12 @@ bool ClientSession::SendRoll() {
   return true;
 }
 
+bool ClientSession::SendResume() {
+  if (!Connected()) return false;
+  Send(QJsonObject{{"type", "resume"}});
+  return true;
+}
+
 bool ClientSession::SendDrop(Square from, Square to) {
   if (!Connected()) return false;
   Send(QJsonObject{{"type", "drop"},
@@ -196,6 +202,15 @@ void ClientSession::OnMessage(const QJsonObject& message) {
     }
     emit welcomed();
     emit seatsChanged(seats_);
+  } else if (type == QLatin1String("hurry")) {
+    const int player = ColourFromName(message.value(QLatin1String("colour")).toString());
+    const QJsonValue seconds = message.value(QLatin1String("seconds"));
+    // Only a warning for one of this player's own seats, in a game under
+    // way, with a sensible time, is worth a word.
+    if (player >= 0 && Holds(player) && InGame() && seconds.isDouble() && seconds.toDouble() >= 1 &&
+        seconds.toDouble() <= 600) {
+      emit hurried(player, static_cast<int>(seconds.toDouble()));
+    }
   } else if (type == QLatin1String("seats")) {
     seats_ = message.value(QLatin1String("seats")).toArray();
     emit seatsChanged(seats_);

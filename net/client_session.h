@@ -80,6 +80,8 @@ class ClientSession : public QObject {
 
   bool SendRoll();
   bool SendDrop(Square from, Square to);
+  // Asks for every seat of this player that the computer plays back.
+  bool SendResume();
 
   // Whether this player acts for `player` now: one of its seats, played by
   // a person (not handed to the computer), and that seat's turn.
@@ -115,6 +117,9 @@ class ClientSession : public QObject {
   void ended(const QString& reason);
   // The local game could not follow the server: a fault on one side.
   void failed(const QString& why);
+  // This player owes the next step for `player`, and the computer takes
+  // the seat over in `seconds` unless they act.
+  void hurried(int player, int seconds);
 
  private:
   void OnMessage(const QJsonObject& message);

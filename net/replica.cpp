@@ -167,6 +167,7 @@ bool Replica::ApplyEvent(const QJsonObject& event) {
       if (!IsAcceptableName(name)) return Fail(QStringLiteral("the start is malformed"));
       game_.IsActive[p] = seat.value(QLatin1String("active")).toBool();
       game_.IsHuman[p] = seat.value(QLatin1String("human")).toBool();
+      game_.IsStrong[p] = seat.value(QLatin1String("strong")).toBool();
       game_.PlayerNames[p] = name.toStdString();
     }
     const auto commitments = ReadHashes(input.value(QLatin1String("commitments")));

@@ -80,6 +80,7 @@ Room::Room(QString code, const std::array<SeatRequest, kPlayers>& seats, RoomOut
   for (int p = 0; p < kPlayers; ++p) {
     seats_[p].kind = seats[p].kind;
     seats_[p].name = seats[p].name;
+    seats_[p].strong = seats[p].kind == SeatKind::Computer && seats[p].strong;
     if (seats[p].kind != SeatKind::None) ++playing;
   }
   if (playing < 2) throw std::invalid_argument("fewer than two colours");
@@ -150,8 +151,11 @@ QJsonArray Room::SeatsJson() const {
       seat.insert("taken", s.member >= 0);
       seat.insert("connected", s.member >= 0 && members_[s.member].connection != 0);
     }
+    if (s.strong) seat.insert("strength", "strong");
     if (phase_ != Phase::Lobby && s.kind != SeatKind::None) {
       seat.insert("control", s.computer ? "computer" : "person");
+      static const char* const kWhy[] = {"", "untaken", "away", "idle", "left"};
+      if (s.computer && s.why != Why::None) seat.insert("why", kWhy[static_cast<int>(s.why)]);
     }
     seats.append(seat);
   }
@@ -258,9 +262,7 @@ bool Room::Join(ConnectionId connection, const Intention& join, qint64 now) {
       output_.Send(connection, RevealMessage());
       return true;
     }
-    for (int p = 0; p < kPlayers; ++p) {
-      if ((m.seats & (1u << p)) && seats_[p].computer) SetComputer(p, false, now);
-    }
+    HandBack(found, now);
     BroadcastSeats();
     return true;
   }
@@ -353,8 +355,12 @@ void Room::Handle(ConnectionId connection, const Intention& intention, qint64 no
       return;
     }
     case Intention::Type::Roll:
+      // A player's next roll or move takes back the seats the computer
+      // played while they were away or idle.
+      if (phase_ == Phase::Playing && HandBack(member, now)) BroadcastSeats();
       return Roll(member, intention, now);
     case Intention::Type::Drop:
+      if (phase_ == Phase::Playing && HandBack(member, now)) BroadcastSeats();
       return Drop(member, intention, now);
     case Intention::Type::Leave:
       Reply(connection, intention.id, about);
@@ -411,14 +417,18 @@ void Room::Start(qint64 now) {
     s.computer = s.kind == SeatKind::Computer ||
                  ((s.kind == SeatKind::Guest || s.kind == SeatKind::Host) &&
                   (s.member < 0 || members_[s.member].connection == 0));
+    if (s.computer && s.kind != SeatKind::Computer) s.why = s.member < 0 ? Why::Untaken : Why::Away;
     if (s.kind == SeatKind::Guest && s.member < 0 && s.name.isEmpty()) s.name = QStringLiteral("Player %1").arg(p + 1);
-    seats.append(QJsonObject{{"colour", Colour(p)}, {"active", active}, {"human", active && !s.computer}, {"name", s.name}});
+    QJsonObject seat{{"colour", Colour(p)}, {"active", active}, {"human", active && !s.computer}, {"name", s.name}};
+    if (s.strong) seat.insert("strong", true);
+    seats.append(seat);
   }
   const QJsonObject input{{"kind", "start"}, {"seats", seats}, {"nonces", nonces_}, {"commitments", commitments_}};
   Apply(input, now, [this] {
     for (int p = 0; p < kPlayers; ++p) {
       game_->IsActive[p] = seats_[p].kind != SeatKind::None;
       game_->IsHuman[p] = game_->IsActive[p] && !seats_[p].computer;
+      game_->IsStrong[p] = seats_[p].strong;
       game_->PlayerNames[p] = seats_[p].name.toStdString();
     }
     game_->StartGame();
@@ -493,7 +503,10 @@ void Room::Leave(int member, qint64 now) {
     if (collecting_ && AllNoncesIn()) Start(now);
   } else if (phase_ == Phase::Playing) {
     for (int p = 0; p < kPlayers; ++p) {
-      if ((m.seats & (1u << p)) && !seats_[p].computer) SetComputer(p, true, now);
+      if (m.seats & (1u << p)) {
+        if (!seats_[p].computer) SetComputer(p, true, now, Why::Left);
+        seats_[p].why = Why::Left;
+      }
     }
   }
   if (connection != 0) output_.Send(connection, ToWire(QJsonObject{{"type", "closing"}, {"reason", "left"}}));
@@ -505,15 +518,25 @@ void Room::Resume(int member, qint64 id, qint64 now) {
   const ConnectionId connection = members_[member].connection;
   if (phase_ != Phase::Playing) return Refuse(connection, id, "resume", "not-started");
   Reply(connection, id, "resume");
-  for (int p = 0; p < kPlayers; ++p) {
-    if ((members_[member].seats & (1u << p)) && seats_[p].computer) SetComputer(p, false, now);
-  }
+  HandBack(member, now);
   BroadcastSeats();
 }
 
-void Room::SetComputer(int player, bool computer, qint64 now) {
+bool Room::HandBack(int member, qint64 now) {
+  bool any = false;
+  for (int p = 0; p < kPlayers; ++p) {
+    if ((members_[member].seats & (1u << p)) && seats_[p].computer) {
+      SetComputer(p, false, now);
+      any = true;
+    }
+  }
+  return any;
+}
+
+void Room::SetComputer(int player, bool computer, qint64 now, Why why) {
   if (phase_ != Phase::Playing || seats_[player].kind == SeatKind::Computer) return;
   seats_[player].computer = computer;
+  seats_[player].why = computer ? why : Why::None;
   const bool rolling = Rolling();
   const QJsonObject input{{"kind", "control"}, {"colour", Colour(player)}, {"by", computer ? "computer" : "person"}};
   Apply(input, now, [this, rolling, player, computer] { HandOver(*game_, rolling, player, computer); });
@@ -577,6 +600,18 @@ void Room::Apply(const QJsonObject& input, qint64 now, Step step) {
   if (Rolling() && nextTickAt_ < 0) nextTickAt_ = now + limits_.dieTickMs;
   if (!Rolling()) nextTickAt_ = -1;
   if (window_->won) Finish(now);
+}
+
+void Room::Hurry(qint64 now) {
+  // Once per wait, and only to the person who owes the step: the others
+  // see the seat change hands if it comes to that.
+  hurriedSeq_ = seq_;
+  const int owing = OwingPlayer(*game_);
+  if (!game_->IsHuman[owing] || seats_[owing].computer || seats_[owing].member < 0) return;
+  const ConnectionId to = members_[seats_[owing].member].connection;
+  if (to == 0) return;
+  const qint64 left = (progressAt_ + limits_.turnLimitMs - now + 999) / 1000;
+  output_.Send(to, ToWire(QJsonObject{{"type", "hurry"}, {"colour", Colour(owing)}, {"seconds", left}}));
 }
 
 void Room::OnRollStarted() {
@@ -670,7 +705,7 @@ void Room::Advance(qint64 now) {
       BroadcastSeats();
     } else if (phase_ == Phase::Playing) {
       for (int p = 0; p < kPlayers; ++p) {
-        if ((m.seats & (1u << p)) && !seats_[p].computer) SetComputer(p, true, now);
+        if ((m.seats & (1u << p)) && !seats_[p].computer) SetComputer(p, true, now, Why::Away);
       }
       BroadcastSeats();
     }
@@ -678,9 +713,14 @@ void Room::Advance(qint64 now) {
   if (phase_ == Phase::Playing && !Rolling() && now - progressAt_ >= limits_.turnLimitMs) {
     const int owing = OwingPlayer(*game_);
     if (game_->IsHuman[owing] && !seats_[owing].computer) {
-      SetComputer(owing, true, now);
+      const int member = seats_[owing].member;
+      const bool away = member < 0 || members_[member].connection == 0;
+      SetComputer(owing, true, now, away ? Why::Away : Why::Idle);
       BroadcastSeats();
     }
+  } else if (phase_ == Phase::Playing && !Rolling() && hurriedSeq_ != seq_ &&
+             now - progressAt_ >= limits_.turnLimitMs - limits_.hurryMs) {
+    Hurry(now);
   }
 
   if (ConnectedPeople() > 0) {
@@ -704,7 +744,10 @@ qint64 Room::NextWake() const {
   for (const Member& m : members_) {
     if (m.connection == 0 && m.lostAt >= 0) consider(m.lostAt + limits_.graceMs);
   }
-  if (phase_ == Phase::Playing && !Rolling()) consider(progressAt_ + limits_.turnLimitMs);
+  if (phase_ == Phase::Playing && !Rolling()) {
+    consider(progressAt_ + limits_.turnLimitMs);
+    if (hurriedSeq_ != seq_) consider(progressAt_ + limits_.turnLimitMs - limits_.hurryMs);
+  }
   if (phase_ == Phase::Finished) consider(finishedAt_ + limits_.finishedMs);
   if (phase_ == Phase::Lobby) consider(createdAt_ + limits_.lobbyMs);
   if (phase_ == Phase::Lobby && collecting_) consider(collectingSince_ + limits_.revealMs);

@@ -48,6 +48,7 @@ struct RoomLimits {
   qint64 dieTickMs = 80;          // the die timer's interval
   qint64 graceMs = 60'000;        // a lost client may come back this long before the computer takes over
   qint64 turnLimitMs = 120'000;   // a connected person who owes a step this long hands it to the computer
+  qint64 hurryMs = 20'000;        // the person who owes the step is warned this long before the turn limit
   qint64 emptyMs = 300'000;       // a room without any connected person ends after this
   qint64 lobbyMs = 1'800'000;     // a game not started by then ends
   qint64 revealMs = 10'000;       // players reveal their nonces within this once the host starts
@@ -108,11 +109,15 @@ class Room {
     bool counted = false;    // its nonce goes into the dice
     bool left = false;
   };
+  // Why the computer plays a person's seat: the players are told.
+  enum class Why { None, Untaken, Away, Idle, Left };
   struct Seat {
     SeatKind kind = SeatKind::None;
     QString name;
     int member = -1;         // index into members_, -1 while free
     bool computer = false;   // played by the server's computer now
+    bool strong = false;     // a computer seat played by the strong player
+    Why why = Why::None;     // while a person's seat is the computer's
   };
 
   Member* MemberOf(ConnectionId connection);
@@ -133,12 +138,17 @@ class Room {
   void Drop(int member, const Intention& intention, qint64 now);
   void Leave(int member, qint64 now);
   void Resume(int member, qint64 id, qint64 now);
-  void SetComputer(int player, bool computer, qint64 now);
+  void SetComputer(int player, bool computer, qint64 now, Why why = Why::None);
+  // Gives a member back every seat the computer plays while it was away or
+  // idle; false when there was none.
+  bool HandBack(int member, qint64 now);
 
   // Runs one step of the rules and broadcasts it as an event.
   template <typename Step>
   void Apply(const QJsonObject& input, qint64 now, Step step);
   void Tick(qint64 now);
+  // Warns the person who owes the next step that the turn limit is near.
+  void Hurry(qint64 now);
   void Finish(qint64 now);
   void Reveal();
   QByteArray RevealMessage() const;
@@ -157,6 +167,7 @@ class Room {
   qint64 finishedAt_ = -1;
   qint64 progressAt_ = 0;
   qint64 nextTickAt_ = -1;
+  std::uint64_t hurriedSeq_ = ~std::uint64_t{0};  // the event after which the wait was warned of
 
   QByteArray secret_;
   QByteArray nonceDigest_;

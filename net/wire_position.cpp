@@ -42,7 +42,7 @@ std::optional<int> ReadInt(const QJsonObject& json, const char* key, int low, in
 QJsonObject WirePosition::ToJson() const {
   QByteArray digits(kBoardSquares, '0');
   for (int i = 0; i < kBoardSquares; ++i) digits[i] = static_cast<char>('0' + board[i]);
-  return QJsonObject{
+  QJsonObject json{
       {QStringLiteral("board"), QString::fromLatin1(digits)},
       {QStringLiteral("current"), current},
       {QStringLiteral("dieValue"), dieValue},
@@ -52,6 +52,8 @@ QJsonObject WirePosition::ToJson() const {
       {QStringLiteral("active"), Flags(active)},
       {QStringLiteral("human"), Flags(human)},
   };
+  if (strong != std::array<bool, kPlayers>{}) json.insert(QStringLiteral("strong"), Flags(strong));
+  return json;
 }
 
 std::optional<WirePosition> WirePosition::FromJson(const QJsonObject& json) {
@@ -81,6 +83,12 @@ std::optional<WirePosition> WirePosition::FromJson(const QJsonObject& json) {
   p.extraTurn = extra.toBool();
   p.active = *active;
   p.human = *human;
+  const QJsonValue strong = json.value(QLatin1String("strong"));
+  if (!strong.isUndefined()) {
+    const auto flags = ReadFlags(strong);
+    if (!flags) return std::nullopt;
+    p.strong = *flags;
+  }
 
   std::array<int, kPlayers> pieces{};
   for (int i = 0; i < kBoardSquares; ++i) {
@@ -116,6 +124,7 @@ WirePosition Capture(const Game& game) {
   p.rollFrames = game.RollFrames;
   p.active = game.IsActive;
   p.human = game.IsHuman;
+  for (int c = 0; c < kPlayers; ++c) p.strong[c] = game.IsActive[c] && game.IsStrong[c];
   return p;
 }
 
@@ -152,6 +161,7 @@ void Restore(Game& game, Window& window, const WirePosition& position) {
   game.RollFrames = position.rollFrames;
   game.IsActive = position.active;
   game.IsHuman = position.human;
+  game.IsStrong = position.strong;
   // A window that joins a game under way may never have shown one: the
   // seats, the names and the roll controls are set up as a new game sets
   // them.

@@ -34,6 +34,8 @@ struct WirePosition {
   int rollFrames = 0;
   std::array<bool, kPlayers> active{};
   std::array<bool, kPlayers> human{};
+  // Computer seats played by the strong player; on the wire only when one is.
+  std::array<bool, kPlayers> strong{};
 
   bool operator==(const WirePosition&) const = default;
 

@@ -3,6 +3,7 @@
 
 #include "network_banner.h"
 
+#include <QPushButton>
 #include <QTimer>
 
 namespace brisko::ui {
@@ -27,16 +28,18 @@ NetworkBanner::NetworkBanner(QWidget* client, const QRect& area) : QLabel(client
   hide_->setSingleShot(true);
   hide_->setInterval(kShownMs);
   connect(hide_, &QTimer::timeout, this, &QWidget::hide);
+  takeBack_ = new QPushButton(tr("Take my seat &back"), client);
+  takeBack_->setObjectName(QStringLiteral("TakeSeatBack"));
+  takeBack_->setToolTip(tr("You play your colour again instead of the computer."));
+  takeBack_->hide();
+  connect(takeBack_, &QPushButton::clicked, this, &NetworkBanner::takeBack);
 }
 
 void NetworkBanner::Tell(const QString& text, bool lasting) {
+  counting_ = false;
   if (text.isEmpty()) return Clear();
   setText(text);
-  setFixedWidth(area_.width() - 2 * kMargin);
-  adjustSize();
-  move(area_.left() + kMargin, area_.top() + kMargin);
-  raise();
-  show();
+  Place();
   if (lasting) {
     hide_->stop();
   } else {
@@ -44,7 +47,44 @@ void NetworkBanner::Tell(const QString& text, bool lasting) {
   }
 }
 
+void NetworkBanner::Update(const QString& text) {
+  if (text.isEmpty()) {
+    if (counting_) Clear();
+    return;
+  }
+  counting_ = true;
+  hide_->stop();
+  setText(text);
+  Place();
+}
+
+void NetworkBanner::Place() {
+  setFixedWidth(area_.width() - 2 * kMargin);
+  adjustSize();
+  move(area_.left() + kMargin, area_.top() + kMargin);
+  raise();
+  show();
+  if (takeBack_->isVisible()) {
+    takeBack_->adjustSize();
+    takeBack_->move(area_.left() + (area_.width() - takeBack_->width()) / 2, y() + height() + kMargin / 2);
+    takeBack_->raise();
+  }
+}
+
+void NetworkBanner::OfferTakeBack(bool offered) {
+  if (offered == takeBack_->isVisible()) return;
+  takeBack_->setVisible(offered);
+  if (offered) {
+    takeBack_->adjustSize();
+    // Under the line when it shows, else at the board's top.
+    const int top = isVisible() ? y() + height() + kMargin / 2 : area_.top() + kMargin;
+    takeBack_->move(area_.left() + (area_.width() - takeBack_->width()) / 2, top);
+    takeBack_->raise();
+  }
+}
+
 void NetworkBanner::Clear() {
+  counting_ = false;
   hide_->stop();
   hide();
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QRect>
 
+class QPushButton;
 class QTimer;
 
 namespace brisko::ui {
@@ -23,11 +24,25 @@ class NetworkBanner : public QLabel {
 
   // `lasting` keeps it until the next news; otherwise it goes after a while.
   void Tell(const QString& text, bool lasting);
+  // Changes the text in place, without a new announcement or timer: a
+  // countdown. Empty text hides the line if it showed the countdown.
+  void Update(const QString& text);
   void Clear();
+  // Shows or hides the button that takes the player's seat back.
+  void OfferTakeBack(bool offered);
+
+ signals:
+  void takeBack();
 
  private:
+  void Place();
+
   QRect area_;
   QTimer* hide_ = nullptr;
+  // The line lets the mouse through to the board; the button beside it is
+  // a widget of its own so that it can be clicked.
+  QPushButton* takeBack_ = nullptr;
+  bool counting_ = false;
 };
 
 }  // namespace brisko::ui

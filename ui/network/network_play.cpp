@@ -3,6 +3,7 @@
 
 #include "network_play.h"
 
+#include <QDateTime>
 #include <QHostAddress>
 #include <QTimer>
 #include <QUrl>
@@ -13,6 +14,7 @@
 #include "game_server.h"
 #include "hand_over.h"
 #include "seat_keyring.h"
+#include "seat_news.h"
 #include "self_signed.h"
 #include "switch_random.h"
 
@@ -45,10 +47,14 @@ QString EndText(const QString& reason) {
 
 NetworkPlay::NetworkPlay(brisko::Game& game, brisko::Window& window, SwitchRandom& random, QObject* parent)
     : QObject(parent), game_(game), window_(window), random_(random) {
+  countdown_ = new QTimer(this);
+  countdown_->setInterval(1000);
+  connect(countdown_, &QTimer::timeout, this, &NetworkPlay::CountDown);
   Connect();
 }
 
 void NetworkPlay::Connect() {
+  seatsBefore_ = QJsonArray();
   session_ = std::make_unique<net::ClientSession>(game_, window_, random_.replay());
   connect(session_.get(), &net::ClientSession::welcomed, this, [this] {
     // A host whose server runs inside this program has nothing to come
@@ -66,7 +72,8 @@ void NetworkPlay::Connect() {
     }
     OnApplied();
   });
-  connect(session_.get(), &net::ClientSession::seatsChanged, this, &NetworkPlay::seatsChanged);
+  connect(session_.get(), &net::ClientSession::seatsChanged, this, &NetworkPlay::OnSeatsChanged);
+  connect(session_.get(), &net::ClientSession::hurried, this, &NetworkPlay::OnHurried);
   connect(session_.get(), &net::ClientSession::applied, this, &NetworkPlay::OnApplied);
   connect(session_.get(), &net::ClientSession::refused, this, [this](const QString& reason, const QString& about) {
     rollSent_ = false;
@@ -204,6 +211,8 @@ void NetworkPlay::Stop() {
   if (!active_) return;
   if (!server_) SeatKeyring::Forget(PassKey(), joinName_);
   ++generation_;
+  StopCountdown();
+  emit seatBackOffered(false);
   active_ = false;
   lost_ = false;
   startTold_ = false;
@@ -239,8 +248,58 @@ QString NetworkPlay::SeatName(int colour) const {
 }
 
 bool NetworkPlay::MayRoll() const {
-  if (!active_ || rollSent_ || !session_->Connected() || !game_.AwaitingRoll) return false;
+  if (!active_ || rollSent_ || !session_->Connected()) return false;
+  // A roll also takes back a seat the computer plays for this player.
+  if (SeatTakenOver()) return true;
+  if (!game_.AwaitingRoll) return false;
   return session_->Owes(net::OwingPlayer(game_));
+}
+
+bool NetworkPlay::SeatTakenOver() const {
+  return active_ && session_->InGame() && ComputerHoldsMine(session_->seats(), session_->colours());
+}
+
+void NetworkPlay::TakeSeatBack() {
+  if (SeatTakenOver()) session_->SendResume();
+}
+
+void NetworkPlay::OnSeatsChanged() {
+  const QJsonArray seats = session_->seats();
+  const QStringList news = SeatNews(seatsBefore_, seats, session_->colours());
+  seatsBefore_ = seats;
+  if (!news.isEmpty()) {
+    // A seat of this player's own that the computer took stays in view
+    // until it is taken back.
+    emit windowNews(news.join(QLatin1Char('\n')), SeatTakenOver());
+  }
+  StopCountdown();
+  emit seatBackOffered(SeatTakenOver());
+  emit seatsChanged();
+  emit turnChanged();
+}
+
+void NetworkPlay::OnHurried(int player, int seconds) {
+  hurryPlayer_ = player;
+  hurryEnd_ = QDateTime::currentMSecsSinceEpoch() + qint64{seconds} * 1000;
+  // Heard once; the line then counts down quietly.
+  emit windowNews(tr("Your move with %1: the computer plays it in %n second(s) unless you act.", "", seconds)
+                      .arg(ColourText(player)),
+                  true);
+  countdown_->start();
+}
+
+void NetworkPlay::CountDown() {
+  const qint64 left = (hurryEnd_ - QDateTime::currentMSecsSinceEpoch() + 999) / 1000;
+  if (left <= 0) return StopCountdown();
+  emit countdown(tr("Your move with %1: the computer plays it in %n second(s) unless you act.", "",
+                    static_cast<int>(left))
+                     .arg(ColourText(hurryPlayer_)));
+}
+
+void NetworkPlay::StopCountdown() {
+  if (!countdown_->isActive()) return;
+  countdown_->stop();
+  emit countdown(QString());
 }
 
 void NetworkPlay::Roll() {
@@ -272,6 +331,7 @@ void NetworkPlay::RollIfAutomatic() {
 }
 
 void NetworkPlay::OnApplied() {
+  StopCountdown();
   if (!startTold_ && session_->InGame()) {
     startTold_ = true;
     emit status(tr("The game is under way."));
@@ -285,6 +345,8 @@ void NetworkPlay::OnEnded(const QString& reason) {
   if (!active_) return;
   if (!server_) SeatKeyring::Forget(PassKey(), joinName_);
   const QString text = EndText(reason);
+  StopCountdown();
+  emit seatBackOffered(false);
   emit status(text);
   // After a win the window keeps the dice's verdict in view; a game cut
   // short keeps it under the news of how it ended.

@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 
 #include <array>
@@ -81,6 +82,11 @@ class NetworkPlay : public QObject, public MoveRoute {
   void Drop(Square sender, Square source) override;
   void AnimationTick();
   void AutoRollChanged(bool checked);
+  // Takes back this player's seats from the computer.
+  void TakeSeatBack();
+  // Whether the computer plays one of this player's seats while they were
+  // away or idle.
+  bool SeatTakenOver() const;
 
  signals:
   // Something the player should read in the network dialog's status line.
@@ -94,6 +100,11 @@ class NetworkPlay : public QObject, public MoveRoute {
   void turnChanged();
   // The network game is over for this window; the text says how it ended.
   void finished(const QString& text);
+  // The time this player has left to act before the computer takes their
+  // seat, counting down on the line over the board; empty when it is over.
+  void countdown(const QString& text);
+  // Whether the line over the board offers to take this player's seat back.
+  void seatBackOffered(bool offered);
 
  private:
   void Connect();
@@ -108,6 +119,10 @@ class NetworkPlay : public QObject, public MoveRoute {
   void OnApplied();
   void OnEnded(const QString& reason);
   void RollIfAutomatic();
+  void OnSeatsChanged();
+  void OnHurried(int player, int seconds);
+  void CountDown();
+  void StopCountdown();
 
   brisko::Game& game_;
   brisko::Window& window_;
@@ -122,6 +137,10 @@ class NetworkPlay : public QObject, public MoveRoute {
   bool lost_ = false;
   bool startTold_ = false;  // the dialog has said the game is under way
   QString verdict_;         // what the check of the dice said, once it has
+  QJsonArray seatsBefore_;  // the seats as last told, to tell what changed
+  QTimer* countdown_ = nullptr;
+  int hurryPlayer_ = 0;
+  qint64 hurryEnd_ = 0;     // when the computer takes over, on the steady clock
   // This player's name: the key of the seat pass (with the invitation), and
   // what a join by an old pass falls back on.
   QString joinName_;

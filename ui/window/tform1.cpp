@@ -67,6 +67,9 @@ TForm1::TForm1(const QString& imageFolder) {
     networkBanner_->Tell(text, lasting);
     accessibility_->Announce(text);
   });
+  connect(network_.get(), &NetworkPlay::countdown, networkBanner_, &NetworkBanner::Update);
+  connect(network_.get(), &NetworkPlay::seatBackOffered, networkBanner_, &NetworkBanner::OfferTakeBack);
+  connect(networkBanner_, &NetworkBanner::takeBack, network_.get(), &NetworkPlay::TakeSeatBack);
   accessibility_->SetPlayerNames([this](int colour) { return network_->SeatName(colour); });
   // In a network game every step comes as the server's event; a watcher
   // needs the same rest lines as at one computer.
