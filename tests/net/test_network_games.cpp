@@ -75,13 +75,19 @@ class NetworkGames : public QObject {
     std::array<SeatRequest, kPlayers> seats{};
     seats[0] = {SeatKind::Host, QStringLiteral("Host")};
     for (int p = 1; p < colours; ++p) seats[p] = {SeatKind::Guest, {}};
+    OpenGame(seats);
+  }
+
+  // The host takes the host seats, one guest joins each guest seat.
+  void OpenGame(const std::array<SeatRequest, kPlayers>& seats) {
     bots_.push_back(std::make_unique<BotPlayer>(QStringLiteral("Host")));
     BotPlayer& host = *bots_[0];
     QSignalSpy hostWelcome(&host, &BotPlayer::welcomed);
     host.Host(ServerAddress(), seats);
     QVERIFY(hostWelcome.wait(5000));
     QVERIFY(!host.code().isEmpty());
-    for (int p = 1; p < colours; ++p) {
+    for (int p = 1; p < kPlayers; ++p) {
+      if (seats[p].kind != SeatKind::Guest) continue;
       bots_.push_back(std::make_unique<BotPlayer>(QStringLiteral("Guest %1").arg(p)));
       QSignalSpy welcome(bots_.back().get(), &BotPlayer::welcomed);
       bots_.back()->Join(host.invitation());
@@ -125,6 +131,21 @@ class NetworkGames : public QObject {
     CheckEveryDieAndTheFinalBoard({0, 1, 2, 3});
     // Everyone saw every event, in the same order.
     for (const auto& bot : bots_) QCOMPARE(bot->replica().seq(), bots_[0]->replica().seq());
+  }
+
+  void theServersStrongComputerIsFollowedByEveryCopy() {
+    StartServer(FastLimits());
+    std::array<SeatRequest, kPlayers> seats{};
+    seats[0] = {SeatKind::Host, QStringLiteral("Host")};
+    seats[1] = {SeatKind::Guest, {}};
+    seats[2] = {SeatKind::Computer, QStringLiteral("Deep"), true};
+    seats[3] = {SeatKind::Computer, QStringLiteral("Plain")};
+    OpenGame(seats);
+    WaitForEnd(120'000);
+    CheckEveryDieAndTheFinalBoard({0, 1});
+    const Room* room = server_->FindRoom(bots_[0]->code());
+    QVERIFY(room->game().IsStrong[2] && !room->game().IsStrong[3]);
+    for (const auto& bot : bots_) QCOMPARE(bot->game().IsStrong, room->game().IsStrong);
   }
 
   void aPlayerWhoDropsOutRejoinsAndFinishes() {

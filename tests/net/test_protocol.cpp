@@ -62,6 +62,10 @@ class Protocol : public QObject {
     QTest::newRow("three seats") << QByteArray("{\"type\":\"create\",\"seats\":[{\"kind\":\"host\",\"name\":\"a\"},{\"kind\":\"guest\"},{\"kind\":\"none\"}]}") << "bad-field" << "create";
     QTest::newRow("seat of unknown kind") << QByteArray("{\"type\":\"create\",\"seats\":[{\"kind\":\"robot\"},{\"kind\":\"guest\"},{\"kind\":\"none\"},{\"kind\":\"none\"}]}") << "bad-field" << "create";
     QTest::newRow("seat with extra field") << QByteArray("{\"type\":\"create\",\"seats\":[{\"kind\":\"guest\",\"x\":1},{\"kind\":\"guest\"},{\"kind\":\"none\"},{\"kind\":\"none\"}]}") << "unknown-field" << "create";
+    QTest::newRow("a strength for a person's seat") << QByteArray("{\"type\":\"create\",\"seats\":[{\"kind\":\"host\",\"strength\":\"strong\"},{\"kind\":\"guest\"},{\"kind\":\"none\"},{\"kind\":\"none\"}]}") << "bad-field" << "create";
+    QTest::newRow("a strength nobody plays") << QByteArray("{\"type\":\"create\",\"seats\":[{\"kind\":\"computer\",\"strength\":\"perfect\"},{\"kind\":\"guest\"},{\"kind\":\"none\"},{\"kind\":\"none\"}]}") << "bad-field" << "create";
+    QTest::newRow("a strength that is no word") << QByteArray("{\"type\":\"create\",\"seats\":[{\"kind\":\"computer\",\"strength\":true},{\"kind\":\"guest\"},{\"kind\":\"none\"},{\"kind\":\"none\"}]}") << "bad-field" << "create";
+    QTest::newRow("a strength beside an unknown field") << QByteArray("{\"type\":\"create\",\"seats\":[{\"kind\":\"computer\",\"strength\":\"strong\",\"x\":1},{\"kind\":\"guest\"},{\"kind\":\"none\"},{\"kind\":\"none\"}]}") << "unknown-field" << "create";
   }
 
   void badMessagesAreRefusedWithTheirReason() {
@@ -108,11 +112,17 @@ class Protocol : public QObject {
 
     const auto create = std::get<Intention>(ParseIntention(
         "{\"type\":\"create\",\"seats\":[{\"kind\":\"host\",\"name\":\"\"},{\"kind\":\"computer\",\"name\":\"Bot\"},"
-        "{\"kind\":\"guest\"},{\"kind\":\"none\"}]}"));
+        "{\"kind\":\"guest\"},{\"kind\":\"computer\",\"strength\":\"strong\"}]}"));
     QCOMPARE(static_cast<int>(create.seats[0].kind), static_cast<int>(SeatKind::Host));
     QCOMPARE(create.seats[1].name, QStringLiteral("Bot"));
+    QVERIFY(!create.seats[1].strong);
     QCOMPARE(static_cast<int>(create.seats[2].kind), static_cast<int>(SeatKind::Guest));
-    QCOMPARE(static_cast<int>(create.seats[3].kind), static_cast<int>(SeatKind::None));
+    QCOMPARE(static_cast<int>(create.seats[3].kind), static_cast<int>(SeatKind::Computer));
+    QVERIFY(create.seats[3].strong);
+    const auto standard = std::get<Intention>(ParseIntention(
+        "{\"type\":\"create\",\"seats\":[{\"kind\":\"host\"},{\"kind\":\"computer\",\"strength\":\"standard\"},"
+        "{\"kind\":\"none\"},{\"kind\":\"none\"}]}"));
+    QVERIFY(!standard.seats[1].strong);
   }
 
   void namesCountCharacters() {

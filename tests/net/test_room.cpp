@@ -133,6 +133,20 @@ class RoomTest : public QObject {
 
   QJsonObject Last(ConnectionId to) { return out_.sent[to].empty() ? QJsonObject() : out_.sent[to].back(); }
 
+  // The seat of `colour` in the last seats message (or welcome) `to` got.
+  QJsonObject SeatSeenBy(ConnectionId to, int colour) {
+    for (auto it = out_.sent[to].rbegin(); it != out_.sent[to].rend(); ++it) {
+      if (it->value("type") == QLatin1String("seats") || it->value("type") == QLatin1String("welcome")) return it->value("seats").toArray()[colour].toObject();
+    }
+    return {};
+  }
+
+  int Count(ConnectionId to, const char* type) {
+    int n = 0;
+    for (const QJsonObject& message : out_.sent[to]) n += message.value("type") == QLatin1String(type) ? 1 : 0;
+    return n;
+  }
+
  private slots:
   void refusedIntentionsChangeNothing_data() {
     QTest::addColumn<int>("sender");
@@ -422,6 +436,117 @@ class RoomTest : public QObject {
     now_ += 1;
     room_->Advance(now_);
     QVERIFY(!room_->game().IsHuman[1]);
+  }
+
+  // How Red's player loses the seat to the computer, and how they come
+  // back: every member is told why, and the seat returns only to a player
+  // who did not leave.
+  void theComputerStandsInForAPersonAndSaysWhy_data() {
+    QTest::addColumn<QString>("lost");
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("idle, then a roll") << "idle" << "roll" << "idle";
+    QTest::newRow("idle, then a move") << "idle" << "drop" << "idle";
+    QTest::newRow("idle, then the button") << "idle" << "resume" << "idle";
+    QTest::newRow("away, then a rejoin") << "away" << "rejoin" << "away";
+    QTest::newRow("away past the turn limit too") << "away late" << "rejoin" << "away";
+    QTest::newRow("left for good") << "left" << "rejoin" << "left";
+  }
+
+  void theComputerStandsInForAPersonAndSaysWhy() {
+    QFETCH(QString, lost);
+    QFETCH(QString, back);
+    QFETCH(QString, why);
+    RoomLimits limits;
+    limits.graceMs = 1000;
+    limits.turnLimitMs = 5000;
+    limits.hurryMs = 2000;
+    dice_.faces = {6, 6, 3};
+    Open(limits);
+    const QByteArray token = QByteArray::fromHex(out_.sent[kHost].front().value("token").toString().toLatin1());
+    Begin();
+    Settle();
+    QCOMPARE(SeatSeenBy(kGuest, 0).value("control").toString(), QStringLiteral("person"));
+
+    if (lost == QLatin1String("idle")) {
+      // Red owes a move: its player alone is warned, once, before the limit.
+      now_ += 2999;
+      room_->Advance(now_);
+      QCOMPARE(Count(kHost, "hurry"), 0);
+      now_ += 1;
+      room_->Advance(now_);
+      room_->Advance(now_);
+      QCOMPARE(Count(kHost, "hurry"), 1);
+      QCOMPARE(Count(kGuest, "hurry"), 0);
+      QCOMPARE(Last(kHost), (QJsonObject{{"type", "hurry"}, {"colour", "Red"}, {"seconds", 2}}));
+      now_ += 2000;
+      room_->Advance(now_);
+    } else if (lost.startsWith(QLatin1String("away"))) {
+      room_->Disconnected(kHost, now_);
+      // Gone past the turn limit before the grace ran out, the player is
+      // still away rather than idle.
+      now_ += lost == QLatin1String("away late") ? 5000 : 1000;
+      room_->Advance(now_);
+    } else {
+      room_->Handle(kHost, Make(Intention::Type::Leave), now_);
+    }
+    QVERIFY(!room_->game().IsHuman[0]);
+    for (const ConnectionId member : {kHost, kGuest}) {
+      if (lost != QLatin1String("idle") && member == kHost) continue;
+      const QJsonObject red = SeatSeenBy(member, 0);
+      QCOMPARE(red.value("control").toString(), QStringLiteral("computer"));
+      QCOMPARE(red.value("why").toString(), why);
+    }
+
+    if (back == QLatin1String("rejoin")) {
+      Intention rejoin = Make(Intention::Type::Join);
+      rejoin.code = room_->code();
+      rejoin.token = token;
+      room_->Join(kStranger, rejoin, now_);
+    } else if (back == QLatin1String("drop")) {
+      // Any move, even one the rules then refuse, brings the player back.
+      room_->Handle(kHost, Drop(YardSquare(0, 1), TrackSquare(30)), now_);
+    } else {
+      room_->Handle(kHost, Make(back == QLatin1String("roll") ? Intention::Type::Roll : Intention::Type::Resume), now_);
+    }
+    const bool returns = why != QLatin1String("left");
+    QCOMPARE(room_->game().IsHuman[0], returns);
+    const QJsonObject red = SeatSeenBy(kGuest, 0);
+    QCOMPARE(red.value("control").toString(), returns ? QStringLiteral("person") : QStringLiteral("computer"));
+    QCOMPARE(red.contains("why"), !returns);
+  }
+
+  void anUntakenSeatIsTheComputersFromTheStart() {
+    out_.sent.clear();
+    now_ = 0;
+    std::array<SeatRequest, kPlayers> seats{};
+    seats[0] = {SeatKind::Host, QStringLiteral("Ann")};
+    seats[1] = {SeatKind::Guest, {}};
+    seats[2] = {SeatKind::Computer, QStringLiteral("Deep"), true};
+    room_ = std::make_unique<Room>(QStringLiteral("7KQ3-M9XD-2PWA-H4TE"), seats, out_, now_, &dice_);
+    room_->AddHost(kHost, -1, now_);
+    QCOMPARE(SeatSeenBy(kHost, 2).value("strength").toString(), QStringLiteral("strong"));
+    QVERIFY(!SeatSeenBy(kHost, 1).contains("strength"));
+    room_->Handle(kHost, Commit('\x11'), now_);
+    room_->Handle(kHost, Make(Intention::Type::Start), now_);
+    room_->Handle(kHost, Nonce('\x11'), now_);
+    QCOMPARE(room_->phase(), Room::Phase::Playing);
+
+    const QJsonObject blue = SeatSeenBy(kHost, 1);
+    QCOMPARE(blue.value("control").toString(), QStringLiteral("computer"));
+    QCOMPARE(blue.value("why").toString(), QStringLiteral("untaken"));
+    // A computer seat plays as it was made; there is no one to wait for.
+    QVERIFY(!SeatSeenBy(kHost, 2).contains("why"));
+    QVERIFY(room_->game().IsStrong[2]);
+    QVERIFY(!room_->game().IsStrong[1]);
+    QJsonObject start;
+    for (const QJsonObject& message : out_.sent[kHost]) {
+      if (message.value("type") == QLatin1String("event") && start.isEmpty()) start = message;
+    }
+    const QJsonArray started = start.value("input").toObject().value("seats").toArray();
+    QCOMPARE(started[2].toObject().value("strong").toBool(), true);
+    QVERIFY(!started[1].toObject().contains("strong"));
+    QCOMPARE(start.value("position").toObject().value("strong").toArray(), (QJsonArray{false, false, true, false}));
   }
 
   void anEmptyRoomEnds() {
