@@ -48,7 +48,7 @@ QString EndText(const QString& reason) {
 NetworkPlay::NetworkPlay(brisko::Game& game, brisko::Window& window, SwitchRandom& random, QObject* parent)
     : QObject(parent), game_(game), window_(window), random_(random) {
   countdown_ = new QTimer(this);
-  countdown_->setInterval(1000);
+  countdown_->setSingleShot(true);
   connect(countdown_, &QTimer::timeout, this, &NetworkPlay::CountDown);
   Connect();
 }
@@ -282,18 +282,27 @@ void NetworkPlay::OnHurried(int player, int seconds) {
   hurryPlayer_ = player;
   hurryEnd_ = QDateTime::currentMSecsSinceEpoch() + qint64{seconds} * 1000;
   // Heard once; the line then counts down quietly.
-  emit windowNews(tr("Your move with %1: the computer plays it in %n second(s) unless you act.", "", seconds)
-                      .arg(ColourText(player)),
-                  true);
-  countdown_->start();
+  emit windowNews(CountdownText(), true);
+  countdown_->start(UntilNextSecond());
+}
+
+QString NetworkPlay::CountdownText() const {
+  const qint64 left = std::max<qint64>(0, hurryEnd_ - QDateTime::currentMSecsSinceEpoch());
+  return tr("Your move with %1: the computer plays it in %n second(s) unless you act.", "",
+            static_cast<int>((left + 999) / 1000))
+      .arg(ColourText(hurryPlayer_));
+}
+
+int NetworkPlay::UntilNextSecond() const {
+  // The number shown drops on the whole second, however late a tick comes.
+  const qint64 left = hurryEnd_ - QDateTime::currentMSecsSinceEpoch();
+  return static_cast<int>((left - 1) % 1000 + 1);
 }
 
 void NetworkPlay::CountDown() {
-  const qint64 left = (hurryEnd_ - QDateTime::currentMSecsSinceEpoch() + 999) / 1000;
-  if (left <= 0) return StopCountdown();
-  emit countdown(tr("Your move with %1: the computer plays it in %n second(s) unless you act.", "",
-                    static_cast<int>(left))
-                     .arg(ColourText(hurryPlayer_)));
+  if (QDateTime::currentMSecsSinceEpoch() >= hurryEnd_) return StopCountdown();
+  emit countdown(CountdownText());
+  countdown_->start(UntilNextSecond());
 }
 
 void NetworkPlay::StopCountdown() {

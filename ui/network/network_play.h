@@ -122,6 +122,8 @@ class NetworkPlay : public QObject, public MoveRoute {
   void OnSeatsChanged();
   void OnHurried(int player, int seconds);
   void CountDown();
+  QString CountdownText() const;
+  int UntilNextSecond() const;
   void StopCountdown();
 
   brisko::Game& game_;

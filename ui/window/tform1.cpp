@@ -258,8 +258,10 @@ void TForm1::SetRollButtonEnabled(bool enabled) {
 }
 
 void TForm1::RefreshRollButton() {
-  // In a network game the button also waits for this player's turn.
-  controls_.SpeedButton1->setEnabled(rollButtonEnabled_ && (!Networked() || network_->MayRoll()));
+  // In a network game the button also waits for this player's turn; while
+  // the computer plays this player's seat, a press takes it back.
+  const bool takeBack = Networked() && network_->SeatTakenOver();
+  controls_.SpeedButton1->setEnabled(takeBack || (rollButtonEnabled_ && (!Networked() || network_->MayRoll())));
 }
 
 void TForm1::SetAutoRollEnabled(bool enabled) {
