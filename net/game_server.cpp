@@ -33,6 +33,10 @@ struct GameServer::RoomEntry {
   qint64 wake = -1;  // its key in wakes_, or -1 when it waits for nothing
   quint64 number = 0;
   QString creator;  // the address that opened it
+  // What the log has said of it so far.
+  bool startLogged = false;
+  bool winLogged = false;
+  bool endLogged = false;
 };
 
 class GameServer::Output : public RoomOutput {
@@ -318,6 +322,7 @@ void GameServer::Join(Connection& c, const Intention& intention) {
       Drop(id, "replaced");
     }
   }
+  LogProgress(*entry);
   Schedule(*entry);
 }
 
@@ -346,6 +351,7 @@ void GameServer::Drop(quint64 id, const char* why, bool tell) {
   if (!c->room.isEmpty()) {
     if (RoomEntry* entry = rooms_.value(c->room)) {
       entry->room->Disconnected(id, Now());
+      LogProgress(*entry);
       Schedule(*entry);
     }
   }
@@ -401,27 +407,44 @@ void GameServer::WakeRooms() {
 void GameServer::AdvanceRoom(const QString& code) {
   RoomEntry* entry = rooms_.value(code);
   if (entry == nullptr) return;
-  const Room::Phase before = entry->room->phase();
   entry->room->Advance(Now());
-  const Room::Phase after = entry->room->phase();
-  if (before == Room::Phase::Lobby && after == Room::Phase::Playing) {
-    Log(QStringLiteral("room %1 started").arg(entry->number));
-  }
-  if (after == Room::Phase::Finished && before != Room::Phase::Finished) {
-    Log(QStringLiteral("room %1 finished").arg(entry->number));
-  }
-  if (after == Room::Phase::Ended) {
+  LogProgress(*entry);
+  if (entry->room->phase() == Room::Phase::Ended) {
     RemoveRoom(code);
     return;
   }
   Schedule(*entry);
 }
 
+// A room moves on inside whatever call reached it (the host's start or the
+// last nonce starts the game, a player's move wins it, a leave or a timer
+// ends it), and may take more than one step in a call: a game won at the
+// same wake as the room's empty timer fires. So after every call the log
+// catches up with each step it has not told yet, in order. Only the server's
+// own words go in: the winner by colour, never by a player's name.
+void GameServer::LogProgress(RoomEntry& entry) {
+  const Room& room = *entry.room;
+  if (!entry.startLogged && room.started()) {
+    entry.startLogged = true;
+    Log(QStringLiteral("room %1 started").arg(entry.number));
+  }
+  if (!entry.winLogged && entry.startLogged && room.phase() != Room::Phase::Playing) {
+    const int winner = room.game().CheckWinner();
+    if (winner > 0) {
+      entry.winLogged = true;
+      Log(QStringLiteral("room %1 finished: won by %2").arg(entry.number).arg(QLatin1String(kColourNames[winner - 1])));
+    }
+  }
+  if (!entry.endLogged && room.phase() == Room::Phase::Ended) {
+    entry.endLogged = true;
+    Log(QStringLiteral("room %1 ended (%2)").arg(entry.number).arg(room.endReason()));
+  }
+}
+
 void GameServer::RemoveRoom(const QString& code) {
   RoomEntry* entry = rooms_.take(code);
   if (entry == nullptr) return;
   if (--roomsPerAddress_[entry->creator] <= 0) roomsPerAddress_.remove(entry->creator);
-  Log(QStringLiteral("room %1 ended").arg(entry->number));
   QList<quint64> members;
   for (Connection* c : std::as_const(connections_)) {
     if (c->room == code) members.append(c->id);
@@ -463,7 +486,10 @@ void GameServer::Shutdown() {
   shuttingDown_ = true;
   Log(QStringLiteral("shutting down: %1 rooms, %2 connections").arg(rooms_.size()).arg(connections_.size()));
   if (server_ != nullptr) server_->close();
-  for (RoomEntry* entry : std::as_const(rooms_)) entry->room->Shut(QStringLiteral("server-shutdown"));
+  for (RoomEntry* entry : std::as_const(rooms_)) {
+    entry->room->Shut(QStringLiteral("server-shutdown"));
+    LogProgress(*entry);
+  }
   for (Connection* c : std::as_const(connections_)) {
     if (c->room.isEmpty()) Send(c->id, ToWire(QJsonObject{{"type", "closing"}, {"reason", "server-shutdown"}}));
     c->socket->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("server-shutdown"));

@@ -111,6 +111,7 @@ class GameServer : public QObject {
   void ArmWakeTimer();
   void WakeRooms();
   void AdvanceRoom(const QString& code);
+  void LogProgress(RoomEntry& entry);
   void RemoveRoom(const QString& code);
   void Sweep();
 

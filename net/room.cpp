@@ -408,6 +408,7 @@ void Room::Start(qint64 now) {
   nonceDigest_ = NonceDigest(nonces);
   collecting_ = false;
   phase_ = Phase::Playing;
+  started_ = true;
 
   QJsonArray seats;
   for (int p = 0; p < kPlayers; ++p) {
@@ -664,6 +665,7 @@ void Room::Shut(const QString& reason) {
   if (phase_ == Phase::Playing) Reveal();
   Broadcast(ToWire(QJsonObject{{"type", "closing"}, {"reason", reason}}));
   phase_ = Phase::Ended;
+  endReason_ = reason;
   nextTickAt_ = -1;
 }
 

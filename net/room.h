@@ -87,6 +87,10 @@ class Room {
   void Shut(const QString& reason);
 
   Phase phase() const { return phase_; }
+  // For the server's log: whether the game began (a room may pass through
+  // Playing within one call), and the reason Shut gave, empty before.
+  bool started() const { return started_; }
+  const QString& endReason() const { return endReason_; }
   bool HasConnection(ConnectionId connection) const;
   QList<ConnectionId> Connections() const;
   const QString& code() const { return code_; }
@@ -162,6 +166,8 @@ class Room {
   DiceSource& dice_;
   RoomLimits limits_;
   Phase phase_ = Phase::Lobby;
+  bool started_ = false;
+  QString endReason_;
   qint64 createdAt_ = 0;
   qint64 emptySince_ = -1;
   qint64 finishedAt_ = -1;

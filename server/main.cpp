@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHostAddress>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -37,6 +38,48 @@ void Print(const QString& text) {
   std::fflush(stderr);
 }
 
+// Every line of the running server's log starts with the time in UTC.
+void PrintStamped(const QString& line) {
+  Print(QStringLiteral("%1 %2\n").arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), line));
+}
+
+// Qt's own messages (a warning of its network code, the event loop's fatal
+// error) go into the log in the log's form, so that every line there has one
+// the manual page lists; a message of several lines becomes one.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  const char* level = "debug";
+  switch (type) {
+    case QtDebugMsg: level = "debug"; break;
+    case QtInfoMsg: level = "info"; break;
+    case QtWarningMsg: level = "warning"; break;
+    case QtCriticalMsg: level = "critical"; break;
+    case QtFatalMsg: level = "fatal"; break;
+  }
+  QString text = message;
+  for (QChar& c : text) {
+    const QChar::Category kind = c.category();
+    if (kind == QChar::Other_Control || kind == QChar::Separator_Line || kind == QChar::Separator_Paragraph) {
+      c = QLatin1Char(' ');
+    }
+  }
+  const QLatin1String category(context.category != nullptr ? context.category : "default");
+  if (category != QLatin1String("default")) text = category + QLatin1String(": ") + text;
+  PrintStamped(QStringLiteral("Qt %1: %2").arg(QLatin1String(level), text));
+}
+
+// The host part of the address hosts give to open a game here: the address
+// the server listens on, or HOST, for the administrator to put the server's
+// name in, when it listens on every address. An IPv6 address's zone names an
+// interface of this machine, which means nothing on the players' machines.
+QString HostForPlayers(QHostAddress address) {
+  if (address == QHostAddress::Any || address == QHostAddress::AnyIPv4 || address == QHostAddress::AnyIPv6) {
+    return QStringLiteral("HOST");
+  }
+  address.setScopeId(QString());
+  if (address.protocol() == QAbstractSocket::IPv6Protocol) return QLatin1Char('[') + address.toString() + QLatin1Char(']');
+  return address.toString();
+}
+
 // Thousands of players need thousands of descriptors: take what the system
 // allows this process.
 void RaiseDescriptorLimit() {
@@ -50,6 +93,7 @@ void RaiseDescriptorLimit() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  qInstallMessageHandler(OnQtMessage);
   // The connections live in an epoll set (see epoll_dispatcher.h): Qt's own
   // loops poll every socket at every turn. The hidden --qt-event-loop keeps
   // Qt's Unix loop, to compare; not GLib's, which keeps socket notifiers in
@@ -91,9 +135,7 @@ int main(int argc, char* argv[]) {
   }
 
   brisko::net::GameServer server(options.limits);
-  server.SetLog([](const QString& line) {
-    Print(QStringLiteral("%1 %2\n").arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), line));
-  });
+  server.SetLog(PrintStamped);
   QString error;
   if (!server.Listen(options.listen, options.port, tls, &error)) {
     Print(QStringLiteral("brisko-qorva-server: cannot listen on port %1: %2\n").arg(options.port).arg(error));
@@ -106,9 +148,9 @@ int main(int argc, char* argv[]) {
                      : QStringLiteral("NO TLS (plain ws): players' traffic is not encrypted; give --certificate and --key")));
   if (tls) {
     // A certificate no authority signed is pinned by the players' games: the
-    // hosts give this address, with this server's name for HOST.
-    Print(QStringLiteral("certificate sha256=%1: hosts open games at brisko-qorva://HOST:%2?sha256=%1\n")
-              .arg(QString::fromLatin1(fingerprint.toHex()))
+    // hosts give this address.
+    Print(QStringLiteral("certificate sha256=%1: hosts open games at brisko-qorva://%2:%3?sha256=%1\n")
+              .arg(QString::fromLatin1(fingerprint.toHex()), HostForPlayers(options.listen))
               .arg(server.port()));
   }
 

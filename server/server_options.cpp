@@ -66,7 +66,7 @@ ParsedOptions ParseServerOptions(const QStringList& arguments) {
 
   ParsedOptions result;
   if (!parser.parse(arguments)) {
-    result.output = parser.errorText() + QStringLiteral("\nTry 'brisko-qorva-server --help'.\n");
+    result.output = QStringLiteral("brisko-qorva-server: %1\nTry 'brisko-qorva-server --help'.\n").arg(parser.errorText());
     result.exitCode = 2;
     return result;
   }

@@ -1095,9 +1095,10 @@ def start_server(test):
     wait_until(lambda: test.server.poll() is not None or socket_open(port), 20, "the server to listen")
     check(test.server.poll() is None, "the server ended at once")
     with open(os.path.join(test.work, "server.log")) as f:
-        said = re.search(r"hosts open games at (brisko-qorva://HOST:%d\?sha256=[0-9a-f]{64})$" % port, f.read(), re.M)
-    check(said, "the server did not name its certificate's fingerprint")
-    return said.group(1).replace("HOST", "127.0.0.1")
+        said = re.search(r"hosts open games at (brisko-qorva://127\.0\.0\.1:%d\?sha256=[0-9a-f]{64})$" % port, f.read(),
+                         re.M)
+    check(said, "the server did not name its certificate's fingerprint and address")
+    return said.group(1)
 
 
 def socket_open(port):

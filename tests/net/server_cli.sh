@@ -60,9 +60,10 @@ run "$work/plain.log"
 grep -q "NO TLS (plain ws)" "$work/plain.log" || fail "a server without TLS does not say so"
 run "$work/tls.log" --certificate "$work/cert.pem" --key "$work/key.pem"
 grep -q "with TLS (wss)" "$work/tls.log" || fail "a server with TLS does not say so"
-# The fingerprint a host pins is the certificate's, as openssl computes it.
+# The fingerprint a host pins is the certificate's, as openssl computes it;
+# the address is the one the server listens on.
 pin=$(openssl x509 -in "$work/cert.pem" -noout -fingerprint -sha256 | sed 's/.*=//; s/://g' | tr A-F a-f)
-grep -q "certificate sha256=$pin: hosts open games at brisko-qorva://HOST:[0-9]*?sha256=$pin\$" "$work/tls.log" ||
+grep -q "certificate sha256=$pin: hosts open games at brisko-qorva://127\.0\.0\.1:[0-9]*?sha256=$pin\$" "$work/tls.log" ||
   fail "the server does not name its certificate's fingerprint $pin: $(cat "$work/tls.log")"
 grep -q "certificate sha256" "$work/plain.log" && fail "a server without TLS names a certificate"
 echo "server command line: PASS"
