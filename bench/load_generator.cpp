@@ -48,17 +48,17 @@
 #include <string>
 #include <vector>
 
-#include "bot_player.h"
-#include "client_connection.h"
-#include "epoll_dispatcher.h"
-#include "fair_dice.h"
+#include "client/bot_player.h"
+#include "client/client_connection.h"
+#include "server/epoll_dispatcher.h"
+#include "protocol/fair_dice.h"
 #include "game.h"
-#include "hand_over.h"
+#include "protocol/hand_over.h"
 #include "headless_window.h"
-#include "invitation.h"
-#include "protocol.h"
-#include "replica.h"
-#include "secure_random.h"
+#include "protocol/invitation.h"
+#include "protocol/protocol.h"
+#include "client/replica.h"
+#include "protocol/secure_random.h"
 
 namespace {
 

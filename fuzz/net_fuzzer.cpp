@@ -36,12 +36,12 @@
 #include <vector>
 
 #include "game.h"
-#include "hand_over.h"
+#include "protocol/hand_over.h"
 #include "headless_window.h"
 #include "invariants.h"
-#include "wire_position.h"
-#include "protocol.h"
-#include "room.h"
+#include "protocol/wire_position.h"
+#include "protocol/protocol.h"
+#include "server/room.h"
 
 namespace brisko::fuzz {
 namespace {

@@ -18,9 +18,9 @@
 #include <cstring>
 #include <exception>
 
-#include "epoll_dispatcher.h"
-#include "game_server.h"
-#include "self_signed.h"
+#include "server/epoll_dispatcher.h"
+#include "server/game_server.h"
+#include "server/self_signed.h"
 #include "server_options.h"
 
 namespace {

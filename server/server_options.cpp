@@ -5,7 +5,7 @@
 
 #include <QCommandLineParser>
 
-#include "invitation.h"
+#include "protocol/invitation.h"
 
 namespace brisko::server {
 

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "game_server.h"
+#include "server/game_server.h"
 
 namespace brisko::server {
 

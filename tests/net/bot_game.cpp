@@ -24,10 +24,10 @@
 #include <memory>
 #include <vector>
 
-#include "bot_player.h"
+#include "client/bot_player.h"
 #include "game.h"
-#include "wire_position.h"
-#include "replica.h"
+#include "protocol/wire_position.h"
+#include "client/replica.h"
 
 using namespace brisko;
 using namespace brisko::net;

@@ -20,7 +20,7 @@
 
 #include <thread>
 
-#include "epoll_dispatcher.h"
+#include "server/epoll_dispatcher.h"
 
 using brisko::net::EpollDispatcher;
 

@@ -12,14 +12,14 @@
 #include <memory>
 #include <vector>
 
-#include "bot_player.h"
-#include "client_session.h"
-#include "fair_dice.h"
+#include "client/bot_player.h"
+#include "client/client_session.h"
+#include "protocol/fair_dice.h"
 #include "game.h"
-#include "game_server.h"
-#include "wire_position.h"
-#include "replica.h"
-#include "self_signed.h"
+#include "server/game_server.h"
+#include "protocol/wire_position.h"
+#include "client/replica.h"
+#include "server/self_signed.h"
 
 using namespace brisko;
 using namespace brisko::net;

@@ -9,15 +9,15 @@
 
 #include <array>
 
-#include "dice_check.h"
-#include "fair_dice.h"
+#include "client/dice_check.h"
+#include "protocol/fair_dice.h"
 #include "game.h"
 #include "headless_window.h"
 #include "invariants.h"
-#include "invitation.h"
-#include "protocol.h"
+#include "protocol/invitation.h"
+#include "protocol/protocol.h"
 #include "random_source.h"
-#include "wire_position.h"
+#include "protocol/wire_position.h"
 
 using namespace brisko;
 using namespace brisko::net;

@@ -15,9 +15,9 @@
 
 #include "game.h"
 #include "headless_window.h"
-#include "replica.h"
-#include "wire_position.h"
-#include "room.h"
+#include "client/replica.h"
+#include "protocol/wire_position.h"
+#include "server/room.h"
 
 using namespace brisko;
 using namespace brisko::net;

@@ -14,8 +14,8 @@
 #include <QToolButton>
 
 #include "accessibility/board_accessibility.h"
-#include "bot_player.h"
-#include "game_server.h"
+#include "client/bot_player.h"
+#include "server/game_server.h"
 #include "network/network_play.h"
 #include "ui_test_support.h"
 

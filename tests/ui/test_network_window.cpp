@@ -16,12 +16,12 @@
 #include <QToolButton>
 
 #include "accessibility/board_accessibility.h"
-#include "bot_player.h"
-#include "game_server.h"
-#include "hand_over.h"
+#include "client/bot_player.h"
+#include "server/game_server.h"
+#include "protocol/hand_over.h"
 #include "network/network_play.h"
-#include "wire_position.h"
-#include "replica.h"
+#include "protocol/wire_position.h"
+#include "client/replica.h"
 #include "ui_test_support.h"
 
 using namespace brisko;

@@ -19,9 +19,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "invitation.h"
+#include "protocol/invitation.h"
 #include "network_play.h"
-#include "protocol.h"
+#include "protocol/protocol.h"
 
 namespace brisko::ui {
 

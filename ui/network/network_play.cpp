@@ -11,11 +11,11 @@
 #include <exception>
 
 #include "game.h"
-#include "game_server.h"
-#include "hand_over.h"
+#include "server/game_server.h"
+#include "protocol/hand_over.h"
 #include "seat_keyring.h"
 #include "seat_news.h"
-#include "self_signed.h"
+#include "server/self_signed.h"
 #include "switch_random.h"
 
 namespace brisko::ui {

@@ -18,10 +18,10 @@
 #include <optional>
 
 #include "board/move_route.h"
-#include "client_session.h"
-#include "game_server.h"
-#include "invitation.h"
-#include "protocol.h"
+#include "client/client_session.h"
+#include "server/game_server.h"
+#include "protocol/invitation.h"
+#include "protocol/protocol.h"
 #include "square.h"
 
 namespace brisko {

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QJsonObject>
 
-#include "protocol.h"
+#include "protocol/protocol.h"
 
 namespace brisko::ui {
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "random_source.h"
-#include "replica.h"
+#include "client/replica.h"
 
 namespace brisko::ui {
 

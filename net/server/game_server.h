@@ -27,7 +27,7 @@
 #include <set>
 #include <utility>
 
-#include "room.h"
+#include "server/room.h"
 
 QT_BEGIN_NAMESPACE
 class QTimer;

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "bot_player.h"
+#include "client/bot_player.h"
 
 #include <QTimer>
 
 #include "game.h"
-#include "hand_over.h"
+#include "protocol/hand_over.h"
 #include "headless_window.h"
 
 namespace brisko::net {

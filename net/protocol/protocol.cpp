@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "protocol.h"
+#include "protocol/protocol.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "fair_dice.h"
+#include "protocol/fair_dice.h"
 
 namespace brisko::net {
 

@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "replica.h"
+#include "client/replica.h"
 
 #include <QJsonArray>
 
-#include "fair_dice.h"
+#include "protocol/fair_dice.h"
 #include "game.h"
-#include "hand_over.h"
-#include "wire_position.h"
-#include "protocol.h"
+#include "protocol/hand_over.h"
+#include "protocol/wire_position.h"
+#include "protocol/protocol.h"
 
 namespace brisko::net {
 

@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "client_session.h"
+#include "client/client_session.h"
 
 #include <QJsonDocument>
 #include <QTimer>
 
 #include <algorithm>
 
-#include "fair_dice.h"
+#include "protocol/fair_dice.h"
 #include "game.h"
-#include "hand_over.h"
-#include "secure_random.h"
+#include "protocol/hand_over.h"
+#include "protocol/secure_random.h"
 
 namespace brisko::net {
 

@@ -13,7 +13,7 @@
 
 #include <deque>
 
-#include "dice_check.h"
+#include "client/dice_check.h"
 #include "random_source.h"
 
 namespace brisko {

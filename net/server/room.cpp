@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "room.h"
+#include "server/room.h"
 
 #include <QRandomGenerator>
 
 #include <deque>
 #include <stdexcept>
 
-#include "hand_over.h"
-#include "secure_random.h"
+#include "protocol/hand_over.h"
+#include "protocol/secure_random.h"
 
 namespace brisko::net {
 

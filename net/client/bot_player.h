@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "client_session.h"
+#include "client/client_session.h"
 #include "position.h"
 
 QT_BEGIN_NAMESPACE

@@ -11,7 +11,7 @@
 #include <QObject>
 #include <QString>
 
-#include "invitation.h"
+#include "protocol/invitation.h"
 
 QT_BEGIN_NAMESPACE
 class QWebSocket;

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "dice_check.h"
+#include "client/dice_check.h"
 
-#include "fair_dice.h"
+#include "protocol/fair_dice.h"
 
 namespace brisko::net {
 

@@ -17,10 +17,10 @@
 
 #include <array>
 
-#include "client_connection.h"
-#include "dice_check.h"
-#include "protocol.h"
-#include "replica.h"
+#include "client/client_connection.h"
+#include "client/dice_check.h"
+#include "protocol/protocol.h"
+#include "client/replica.h"
 
 QT_BEGIN_NAMESPACE
 class QTimer;

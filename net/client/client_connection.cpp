@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "client_connection.h"
+#include "client/client_connection.h"
 
 #include <QJsonDocument>
 #include <QSslConfiguration>
@@ -9,7 +9,7 @@
 #include <QWebSocket>
 #include <QWebSocketHandshakeOptions>
 
-#include "protocol.h"
+#include "protocol/protocol.h"
 
 namespace brisko::net {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "game_server.h"
+#include "server/game_server.h"
 
 #include <QJsonObject>
 #include <QStringList>
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "invitation.h"
+#include "protocol/invitation.h"
 
 namespace brisko::net {
 

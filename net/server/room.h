@@ -27,11 +27,11 @@
 #include <memory>
 #include <vector>
 
-#include "fair_dice.h"
+#include "protocol/fair_dice.h"
 #include "game.h"
 #include "headless_window.h"
-#include "wire_position.h"
-#include "protocol.h"
+#include "protocol/wire_position.h"
+#include "protocol/protocol.h"
 
 namespace brisko::net {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "wire_position.h"
+#include "protocol/wire_position.h"
 
 #include <QJsonArray>
 

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "invitation.h"
+#include "protocol/invitation.h"
 
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "secure_random.h"
+#include "protocol/secure_random.h"
 
 namespace brisko::net {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "self_signed.h"
+#include "server/self_signed.h"
 
 #include <QFile>
 
@@ -14,7 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "secure_random.h"
+#include "protocol/secure_random.h"
 
 namespace brisko::net {
 

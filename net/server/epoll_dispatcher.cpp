@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "epoll_dispatcher.h"
+#include "server/epoll_dispatcher.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

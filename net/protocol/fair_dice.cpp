@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fair_dice.h"
+#include "protocol/fair_dice.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
