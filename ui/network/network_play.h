@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,7 @@
 #include "client_session.h"
 #include "game_server.h"
 #include "invitation.h"
+#include "network_texts.h"
 #include "protocol.h"
 #include "square.h"
 
@@ -45,7 +47,8 @@ class NetworkPlay : public QObject, public MoveRoute {
 
   // Hosts a game on a server inside this program, listening on `port` of
   // every address; friends reach it at `address`. Returns an error text, or
-  // an empty one.
+  // an empty one. Hosting and joining leave the network game the window
+  // holds first.
   // `limits` are the server's (tests speed up its die).
   QString HostHere(quint16 port, const QString& address, const std::array<net::SeatRequest, kPlayers>& seats,
                    const net::ServerLimits& limits = {});
@@ -55,11 +58,20 @@ class NetworkPlay : public QObject, public MoveRoute {
   QString Join(const QString& invitation, const QString& name);
   void Start();
   // Leaves the network game (the computer plays this player's seats on) and
-  // hands the window back to games at one computer.
-  void Stop();
+  // hands the window back to games at one computer. `then` runs once the
+  // server inside this program, if any, has told the friends the game is
+  // over and shown them its dice (within a second); at once without one.
+  void Stop(const std::function<void()>& then = {});
 
-  // A network game is in the window: from the welcome until it is left.
+  // A network game is in the window: from Host or Join until it is left (a
+  // new game, another Host or Join). A game that reached the board stays in
+  // view after it ends, as it ended.
   bool Active() const { return active_; }
+  // The network game in the window has ended (the room closed, the server
+  // went, ...).
+  bool Ended() const { return ended_; }
+  // Joining, waiting to start or playing: not yet ended, nor won.
+  bool Live() const;
   bool Hosting() const { return server_ != nullptr; }
   // The line friends paste to join, once the room exists.
   QString InvitationText() const;
@@ -70,6 +82,9 @@ class NetworkPlay : public QObject, public MoveRoute {
   bool Started() const { return session_->InGame() || session_->Over(); }
   // The name of the player at `colour` in the network game, else empty.
   QString SeatName(int colour) const;
+  // What exiting this program now would do to friends in the game, as a
+  // question for the host; empty when it would do them no harm.
+  QString ExitQuestion() const;
 
   // The window's controls.
   bool MayRoll() const;
@@ -94,15 +109,24 @@ class NetworkPlay : public QObject, public MoveRoute {
   void turnChanged();
   // The network game is over for this window; the text says how it ended.
   void finished(const QString& text);
+  // The window went into a network game (Host, Join) or came out of one.
+  void engagedChanged();
 
  private:
   void Connect();
   // Drops the session without a word and makes a fresh one.
   void ReplaceSession();
   QString Begin();
+  // Out of the network game without a word to the server: the window goes
+  // back to games at one computer.
+  void Drop();
+  // The server inside this program, if any, closes; a new game may listen
+  // on its port at once.
+  void CloseServer();
   // The join itself, once the keyring has said whether an earlier run of
-  // the program held seats in this game.
-  void JoinWith(const net::Invitation& where, const QString& name, const QByteArray& pass);
+  // the program held seats in this game (`keyring`: whether it answered).
+  void JoinWith(const net::Invitation& where, const QString& name, const QByteArray& pass, bool keyring);
+  EndSituation Situation() const;
   // The key of this game's seat pass in the keyring (its invitation).
   QString PassKey() const;
   void OnApplied();
@@ -117,6 +141,10 @@ class NetworkPlay : public QObject, public MoveRoute {
   std::unique_ptr<net::Credentials> credentials_;
   net::Invitation friends_;
   bool active_ = false;
+  bool ended_ = false;
+  bool welcomed_ = false;   // the server let this player in
+  bool opensRoom_ = false;  // Host, not Join
+  KeptPass keptPass_ = KeptPass::NotAsked;
   bool autoRoll_ = false;
   bool rollSent_ = false;
   bool lost_ = false;
@@ -129,8 +157,5 @@ class NetworkPlay : public QObject, public MoveRoute {
   // does not reach the next.
   int generation_ = 0;
 };
-
-// Why a network game ended, in words for the player.
-QString EndText(const QString& reason);
 
 }  // namespace brisko::ui
