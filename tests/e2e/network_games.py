@@ -598,12 +598,12 @@ class NetworkTest:
                     return node
         raise Failure("no seat box beside " + colour)
 
-    def choose(self, player, box, arrow):
-        """A click opens the box's list, the arrow and Return choose."""
+    def choose(self, player, box, *arrows):
+        """A click opens the box's list, the arrows and Return choose."""
         x, y = centre(box)
         player.xdo("mousemove", x, y, "click", "1")
         time.sleep(0.3)
-        player.key(arrow, "Return")
+        player.key(*arrows, "Return")
 
     def type_into(self, player, field, text):
         x, y = centre(field)
@@ -649,7 +649,7 @@ class NetworkTest:
                 box.queryAction().doAction(0)
             self.bus.wait(lambda: box.getState().contains(pyatspi.STATE_CHECKED), 5, colour + " ticked")
         seat = self.combo_beside(host, "Yellow")
-        self.choose(host, seat, "Up")   # Friend -> Computer
+        self.choose(host, seat, "Up", "Up")   # Friend -> Strong computer -> Computer
         self.bus.wait(lambda: seat.name == "Computer", 5, "Computer in Yellow's seat")
         self.type_into(host, self.named(host, "Red player's name"), "Hana")
         if server_address is None:
@@ -659,7 +659,7 @@ class NetworkTest:
         else:
             where = self.named(host, "This computer", pyatspi.ROLE_COMBO_BOX)
             self.choose(host, where, "Down")   # This computer -> A dedicated server
-            address = self.named(host, "Address friends use:", pyatspi.ROLE_TEXT)
+            address = self.named(host, "Server address:", pyatspi.ROLE_TEXT)
             self.bus.wait(lambda: text_of(address) == "brisko-qorva://", 5, "the server's address field")
             self.type_into(host, address, server_address)
         host.key("alt+h")
@@ -1017,8 +1017,8 @@ class NetworkTest:
             self.bus.wait(congratulation, 15, "the congratulation in %s's window" % p.name)
             verdict = self.wait_status(p, "all are fair.", 15)
             rolls = len(p.rolls)
-            expected = "Every die of this game (%d roll(s)) was checked against the server's commitment: all are fair." \
-                % rolls
+            expected = "Every die of this game (%d %s) was checked against the server's commitment: all are fair." \
+                % (rolls, "roll" if rolls == 1 else "rolls")
             check(verdict == expected, "%s's window says %r, not %r" % (p.name, verdict, expected))
         log("%s won; every window shows the congratulation and says all %d dice were fair" %
             (winner, len(live[0].rolls)))
