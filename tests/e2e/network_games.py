@@ -397,6 +397,8 @@ class Player:
                 self.squares[match.group(1)] = node
             elif node.name == "Roll Dice":
                 self.roll_button = node
+            elif node.name == "Network game" and node.getRole() == pyatspi.ROLE_LABEL:
+                self.news_line = node
             elif node.name == "Automatic Rolling" and node.getRole() == pyatspi.ROLE_CHECK_BOX:
                 self.auto_box = node
         check(len(self.squares) == 72, "%s: the tree holds %d squares" % (self.name, len(self.squares)))
@@ -410,6 +412,30 @@ class Player:
 
     def board(self):
         return self.screen.grab(*self.board_box)
+
+    def news_box(self):
+        """Where the line over the board shows news, while it does, as
+        (left, top, right, bottom) in the board's shot; else None."""
+        line = getattr(self, "news_line", None)
+        try:
+            if line is None or not showing(line):
+                return None
+            box = line.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except Exception:   # gone, or the bus too busy to answer in time
+            return None
+        left, top = box.x - self.board_box[0], box.y - self.board_box[1]
+        return left, top, left + box.width, top + box.height
+
+    @staticmethod
+    def without_box(shot, box):
+        """The shot with a box of it (left, top, right, bottom) blanked out."""
+        left, top = max(box[0], 0), max(box[1], 0)
+        right, bottom = min(box[2], shot.width), min(box[3], shot.height)
+        rgb = bytearray(shot.rgb)
+        for y in range(top, bottom):
+            row = y * shot.width
+            rgb[(row + left) * 3:(row + right) * 3] = bytes(max(right - left, 0) * 3)
+        return Shot(shot.width, shot.height, bytes(rgb))
 
     def without_frame(self, shot, place):
         """The shot with the frame a square's focus mark may draw blanked
@@ -726,13 +752,20 @@ class NetworkTest:
 
     def boards(self, live):
         """The boards of `live` on their screens, with the square where a
-        keyboard player's focus mark is left out of all of them: only that
-        player's own window shows the mark."""
+        keyboard player's focus mark is left out of all of them (only that
+        player's own window shows the mark), and the news line over the
+        board where one shows."""
         shots = [p.board() for p in live]
         for p in live:
             place = p.focused_place() if p.how == "keys" else ""
             if place:
                 shots = [q.without_frame(shot, place) for q, shot in zip(live, shots)]
+        # The line over the board tells each player their own news ("You
+        # play Blue."), for a few seconds: what lies under it is left out.
+        for p in live:
+            box = p.news_box()
+            if box is not None:
+                shots = [Player.without_box(shot, box) for shot in shots]
         return shots
 
     def legal_moves(self, colour, face, letters):
