@@ -185,7 +185,9 @@ QString NetworkPlay::HostHere(quint16 port, const QString& address, const std::a
   QString error;
   if (!server_->Listen(QHostAddress::Any, port, credentials_->ServerConfiguration(), &error)) {
     server_.reset();
-    return tr("Could not listen on port %1: %2").arg(port).arg(error);
+    return tr("Could not listen on port %1 (%2). Choose another port, or end the program that uses this one.")
+        .arg(port)
+        .arg(error);
   }
   opensRoom_ = true;
   keptPass_ = KeptPass::NotAsked;
@@ -217,7 +219,7 @@ QString NetworkPlay::HostOn(const QString& server, const std::array<net::SeatReq
     if (seat.kind == net::SeatKind::Host && joinName_.isEmpty()) joinName_ = seat.name;
   }
   session_->Host(*where, seats);
-  emit status(tr("Opening a game on %1.").arg(where->host));
+  emit status(tr("Opening a game on the server at %1...").arg(where->host));
   return Begin();
 }
 
