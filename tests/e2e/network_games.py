@@ -397,6 +397,8 @@ class Player:
                 self.squares[match.group(1)] = node
             elif node.name == "Roll Dice":
                 self.roll_button = node
+            elif node.name == "Network game" and node.getRole() == pyatspi.ROLE_LABEL:
+                self.news_line = node
             elif node.name == "Automatic Rolling" and node.getRole() == pyatspi.ROLE_CHECK_BOX:
                 self.auto_box = node
         check(len(self.squares) == 72, "%s: the tree holds %d squares" % (self.name, len(self.squares)))
@@ -410,6 +412,30 @@ class Player:
 
     def board(self):
         return self.screen.grab(*self.board_box)
+
+    def news_box(self):
+        """Where the line over the board shows news, while it does, as
+        (left, top, right, bottom) in the board's shot; else None."""
+        line = getattr(self, "news_line", None)
+        try:
+            if line is None or not showing(line):
+                return None
+            box = line.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except Exception:   # gone, or the bus too busy to answer in time
+            return None
+        left, top = box.x - self.board_box[0], box.y - self.board_box[1]
+        return left, top, left + box.width, top + box.height
+
+    @staticmethod
+    def without_box(shot, box):
+        """The shot with a box of it (left, top, right, bottom) blanked out."""
+        left, top = max(box[0], 0), max(box[1], 0)
+        right, bottom = min(box[2], shot.width), min(box[3], shot.height)
+        rgb = bytearray(shot.rgb)
+        for y in range(top, bottom):
+            row = y * shot.width
+            rgb[(row + left) * 3:(row + right) * 3] = bytes(max(right - left, 0) * 3)
+        return Shot(shot.width, shot.height, bytes(rgb))
 
     def without_frame(self, shot, place):
         """The shot with the frame a square's focus mark may draw blanked
@@ -598,12 +624,12 @@ class NetworkTest:
                     return node
         raise Failure("no seat box beside " + colour)
 
-    def choose(self, player, box, arrow):
-        """A click opens the box's list, the arrow and Return choose."""
+    def choose(self, player, box, *arrows):
+        """A click opens the box's list, the arrows and Return choose."""
         x, y = centre(box)
         player.xdo("mousemove", x, y, "click", "1")
         time.sleep(0.3)
-        player.key(arrow, "Return")
+        player.key(*arrows, "Return")
 
     def type_into(self, player, field, text):
         x, y = centre(field)
@@ -649,7 +675,7 @@ class NetworkTest:
                 box.queryAction().doAction(0)
             self.bus.wait(lambda: box.getState().contains(pyatspi.STATE_CHECKED), 5, colour + " ticked")
         seat = self.combo_beside(host, "Yellow")
-        self.choose(host, seat, "Up")   # Friend -> Computer
+        self.choose(host, seat, "Up", "Up")   # Friend -> Strong computer -> Computer
         self.bus.wait(lambda: seat.name == "Computer", 5, "Computer in Yellow's seat")
         self.type_into(host, self.named(host, "Red player's name"), "Hana")
         if server_address is None:
@@ -659,7 +685,7 @@ class NetworkTest:
         else:
             where = self.named(host, "This computer", pyatspi.ROLE_COMBO_BOX)
             self.choose(host, where, "Down")   # This computer -> A dedicated server
-            address = self.named(host, "Address friends use:", pyatspi.ROLE_TEXT)
+            address = self.named(host, "Server address:", pyatspi.ROLE_TEXT)
             self.bus.wait(lambda: text_of(address) == "brisko-qorva://", 5, "the server's address field")
             self.type_into(host, address, server_address)
         host.key("alt+h")
@@ -726,13 +752,20 @@ class NetworkTest:
 
     def boards(self, live):
         """The boards of `live` on their screens, with the square where a
-        keyboard player's focus mark is left out of all of them: only that
-        player's own window shows the mark."""
+        keyboard player's focus mark is left out of all of them (only that
+        player's own window shows the mark), and the news line over the
+        board where one shows."""
         shots = [p.board() for p in live]
         for p in live:
             place = p.focused_place() if p.how == "keys" else ""
             if place:
                 shots = [q.without_frame(shot, place) for q, shot in zip(live, shots)]
+        # The line over the board tells each player their own news ("You
+        # play Blue."), for a few seconds: what lies under it is left out.
+        for p in live:
+            box = p.news_box()
+            if box is not None:
+                shots = [Player.without_box(shot, box) for shot in shots]
         return shots
 
     def legal_moves(self, colour, face, letters):
@@ -1017,8 +1050,8 @@ class NetworkTest:
             self.bus.wait(congratulation, 15, "the congratulation in %s's window" % p.name)
             verdict = self.wait_status(p, "all are fair.", 15)
             rolls = len(p.rolls)
-            expected = "Every die of this game (%d roll(s)) was checked against the server's commitment: all are fair." \
-                % rolls
+            expected = "Every die of this game (%d %s) was checked against the server's commitment: all are fair." \
+                % (rolls, "roll" if rolls == 1 else "rolls")
             check(verdict == expected, "%s's window says %r, not %r" % (p.name, verdict, expected))
         log("%s won; every window shows the congratulation and says all %d dice were fair" %
             (winner, len(live[0].rolls)))

@@ -86,7 +86,9 @@ class NetworkSeatsTest : public QObject {
                               qPrintable(table.Banner()->text()), 5000);
     QCOMPARE(table.told.filter(QStringLiteral("Your move with Red")).size(), 1);
     // The line counts down without being read out again.
-    QTRY_VERIFY_WITH_TIMEOUT(table.Banner()->text().contains(QStringLiteral("in 1 second")), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(table.Banner()->text() ==
+                                 QStringLiteral("Your move with Red: the computer plays it in 1 second unless you act."),
+                             4000);
     QVERIFY(!countdown.isEmpty());
     QCOMPARE(table.told.filter(QStringLiteral("Your move with Red")).size(), 1);
 

@@ -119,6 +119,10 @@ class NetworkWindowTest : public QObject {
     auto* banner = form.findChild<QLabel*>(QStringLiteral("NetworkBanner"));
     QVERIFY(banner != nullptr);
     QTRY_VERIFY(banner->isVisible() && banner->text() == finished.last());
+    // The server refuses every roll after the win, whoever's turn would be
+    // next: Roll Dice looks so.
+    QVERIFY(!network.MayRoll());
+    QVERIFY(!rollButton->isEnabled());
   }
 
   void aJoinedWindowIsToldOfALostConnectionAndOfTheServersEndWithoutBeingBlocked() {
@@ -158,7 +162,9 @@ class NetworkWindowTest : public QObject {
     QTRY_VERIFY(!news.filter(QStringLiteral("Red (Ann) rolled")).isEmpty());
     auto* banner = form.findChild<QLabel*>(QStringLiteral("NetworkBanner"));
     QVERIFY(banner != nullptr);
-    QVERIFY(!banner->isVisible());
+    // The friend is told the colour they play, over the board and aloud.
+    QTRY_VERIFY(banner->text() == QStringLiteral("The game is under way. You play Blue."));
+    QVERIFY(!news.filter(QStringLiteral("The game is under way. You play Blue.")).isEmpty());
 
     // The network goes, as a pulled cable would take it.
     const_cast<net::ClientSession&>(network.Session()).Abort();

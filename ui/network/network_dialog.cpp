@@ -10,32 +10,30 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkInterface>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "protocol/invitation.h"
+#include <initializer_list>
+
 #include "network_play.h"
+#include "network_texts.h"
+#include "protocol/invitation.h"
 #include "protocol/protocol.h"
+#include "seat_list_text.h"
 
 namespace brisko::ui {
 
 namespace {
 
-enum SeatChoice { kHere, kComputer, kFriend };
-
-QString ColourText(int player) {
-  static const char* const kColours[kPlayers] = {QT_TRANSLATE_NOOP("brisko::ui::NetworkDialog", "Red"),
-                                                 QT_TRANSLATE_NOOP("brisko::ui::NetworkDialog", "Blue"),
-                                                 QT_TRANSLATE_NOOP("brisko::ui::NetworkDialog", "Green"),
-                                                 QT_TRANSLATE_NOOP("brisko::ui::NetworkDialog", "Yellow")};
-  return NetworkDialog::tr(kColours[player]);
-}
+// Who plays a colour, as the seat boxes offer it; each choice is the data of
+// its item, so the order of the list may change.
+enum SeatChoice { kHere, kComputer, kStrongComputer, kFriend };
 
 }  // namespace
 
@@ -58,14 +56,22 @@ NetworkDialog::NetworkDialog(NetworkPlay& play, QWidget* parent) : QDialog(paren
   auto* hostLayout = new QVBoxLayout(hostPage);
   auto* grid = new QGridLayout;
   for (int p = 0; p < kPlayers; ++p) {
+    // Controls carry names for tests and tools: "RedPlays", "RedName", "RedSeat", ...
+    const QString colour = QLatin1String(kColourNames[p]);
     plays_[p] = new QCheckBox(ColourText(p), hostPage);
+    plays_[p]->setObjectName(colour + QLatin1String("Plays"));
     plays_[p]->setChecked(p < 2);
     names_[p] = new QLineEdit(p == 0 ? tr("Player 1") : tr("Player %1").arg(p + 1), hostPage);
+    names_[p]->setObjectName(colour + QLatin1String("Name"));
     names_[p]->setMaxLength(net::kMaxNameLength);
     names_[p]->setAccessibleName(tr("%1 player's name").arg(ColourText(p)));
     seats_[p] = new QComboBox(hostPage);
-    seats_[p]->addItems({tr("Here"), tr("Computer"), tr("Friend")});
-    seats_[p]->setCurrentIndex(p == 0 ? kHere : kFriend);
+    seats_[p]->setObjectName(colour + QLatin1String("Seat"));
+    seats_[p]->addItem(tr("Here"), kHere);
+    seats_[p]->addItem(tr("Computer"), kComputer);
+    seats_[p]->addItem(tr("Strong computer"), kStrongComputer);
+    seats_[p]->addItem(tr("Friend"), kFriend);
+    seats_[p]->setCurrentIndex(seats_[p]->findData(p == 0 ? kHere : kFriend));
     seats_[p]->setAccessibleName(tr("Who plays %1").arg(ColourText(p)));
     // On Linux Qt names a combo box by the choice it shows; the description
     // still tells a screen reader's user which seat the box is for.
@@ -75,36 +81,52 @@ NetworkDialog::NetworkDialog(NetworkPlay& play, QWidget* parent) : QDialog(paren
     grid->addWidget(seats_[p], p, 2);
   }
   hostLayout->addLayout(grid);
-  auto* form = new QFormLayout;
+  serverForm_ = new QFormLayout;
   where_ = new QComboBox(hostPage);
+  where_->setObjectName(QStringLiteral("Server"));
   where_->addItems({tr("This computer"), tr("A dedicated server")});
-  form->addRow(tr("&Server:"), where_);
+  serverForm_->addRow(tr("&Server:"), where_);
   port_ = new QSpinBox(hostPage);
+  port_->setObjectName(QStringLiteral("Port"));
   port_->setRange(1024, 65535);
   port_->setValue(net::kDefaultPort);
-  form->addRow(tr("&Port:"), port_);
+  serverForm_->addRow(tr("&Port:"), port_);
   address_ = new QLineEdit(LocalAddress(), hostPage);
-  form->addRow(tr("&Address friends use:"), address_);
-  hostLayout->addLayout(form);
+  address_->setObjectName(QStringLiteral("Address"));
+  addressLabel_ = new QLabel(tr("&Address friends use:"), hostPage);
+  addressLabel_->setBuddy(address_);
+  serverForm_->addRow(addressLabel_, address_);
+  hostLayout->addLayout(serverForm_);
   host_ = new QPushButton(tr("&Host"), hostPage);
+  host_->setObjectName(QStringLiteral("Host"));
   hostLayout->addWidget(host_);
   auto* invitationForm = new QFormLayout;
   auto* invitationRow = new QHBoxLayout;
-  invitation_ = new QLineEdit(hostPage);
+  invitation_ = new QPlainTextEdit(hostPage);
+  invitation_->setObjectName(QStringLiteral("Invitation"));
   invitation_->setReadOnly(true);
-  // Wide enough to show a whole invitation with its fingerprint's start.
+  invitation_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  invitation_->setTabChangesFocus(true);
+  // The whole invitation in view, its fingerprint too (some 130 characters):
+  // three lines, broken anywhere, since it has no spaces.
+  invitation_->setWordWrapMode(QTextOption::WrapAnywhere);
   invitation_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 56);
+  invitation_->setFixedHeight(fontMetrics().lineSpacing() * 3 +
+                              2 * (invitation_->frameWidth() + qRound(invitation_->document()->documentMargin())) + 2);
   copy_ = new QPushButton(tr("&Copy"), hostPage);
+  copy_->setObjectName(QStringLiteral("Copy"));
   copy_->setAccessibleName(tr("Copy the invitation"));
   invitationRow->addWidget(invitation_);
   invitationRow->addWidget(copy_);
   invitationForm->addRow(tr("&Invitation:"), invitationRow);
   players_ = new QLabel(hostPage);
+  players_->setObjectName(QStringLiteral("Players"));
   players_->setTextFormat(Qt::PlainText);
   invitationForm->addRow(tr("Players:"), players_);
   hostLayout->addLayout(invitationForm);
   // Alt+S is the server box's.
   start_ = new QPushButton(tr("S&tart"), hostPage);
+  start_->setObjectName(QStringLiteral("Start"));
   start_->setToolTip(tr("Starts the game; a friend's seat nobody has taken is played by the computer."));
   hostLayout->addWidget(start_);
   tabs_->addTab(hostPage, tr("Host a game"));
@@ -113,25 +135,26 @@ NetworkDialog::NetworkDialog(NetworkPlay& play, QWidget* parent) : QDialog(paren
   invitation_->setAccessibleName(tr("Invitation"));
 
   where_->setAccessibleName(tr("Server"));
-  connect(where_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    port_->setEnabled(index == 0);
-    address_->setText(index == 0 ? LocalAddress() : QStringLiteral("brisko-qorva://"));
-  });
+  connect(where_, &QComboBox::currentIndexChanged, this, &NetworkDialog::WhereChanged);
 
   // ---- Join ----
   auto* joinPage = new QWidget(tabs_);
   auto* joinForm = new QFormLayout(joinPage);
   joinInvitation_ = new QLineEdit(joinPage);
+  joinInvitation_->setObjectName(QStringLiteral("JoinInvitation"));
   joinInvitation_->setPlaceholderText(QStringLiteral("brisko-qorva://host:port/CODE?sha256=..."));
   joinForm->addRow(tr("&Invitation:"), joinInvitation_);
   joinName_ = new QLineEdit(tr("Player"), joinPage);
+  joinName_->setObjectName(QStringLiteral("JoinName"));
   joinName_->setMaxLength(net::kMaxNameLength);
   joinForm->addRow(tr("Your &name:"), joinName_);
   join_ = new QPushButton(tr("&Join"), joinPage);
+  join_->setObjectName(QStringLiteral("Join"));
   joinForm->addRow(join_);
   tabs_->addTab(joinPage, tr("Join a game"));
 
   status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("Status"));
   status_->setTextFormat(Qt::PlainText);
   status_->setWordWrap(true);
   // A label's accessible name is what a screen reader reads of it: it must
@@ -145,20 +168,44 @@ NetworkDialog::NetworkDialog(NetworkPlay& play, QWidget* parent) : QDialog(paren
   connect(host_, &QPushButton::clicked, this, &NetworkDialog::HostClicked);
   connect(join_, &QPushButton::clicked, this, &NetworkDialog::JoinClicked);
   connect(start_, &QPushButton::clicked, this, [this] { play_.Start(); });
-  connect(copy_, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(invitation_->text()); });
+  connect(copy_, &QPushButton::clicked, this, &NetworkDialog::CopyClicked);
   connect(&play_, &NetworkPlay::status, status_, &QLabel::setText);
   connect(&play_, &NetworkPlay::seatsChanged, this, &NetworkDialog::Refresh);
   connect(&play_, &NetworkPlay::turnChanged, this, &NetworkDialog::Refresh);
   connect(&play_, &NetworkPlay::finished, this, &NetworkDialog::Refresh);
+  connect(&play_, &NetworkPlay::engagedChanged, this, &NetworkDialog::Refresh);
   Refresh();
+}
+
+void NetworkDialog::WhereChanged(int index) {
+  // A dedicated server has its own port, in its address.
+  const bool here = index == 0;
+  serverForm_->setRowVisible(port_, here);
+  addressLabel_->setText(here ? tr("&Address friends use:") : tr("Server &address:"));
+  address_->setText(here ? LocalAddress() : QStringLiteral("brisko-qorva://"));
+}
+
+void NetworkDialog::CopyClicked() {
+  QApplication::clipboard()->setText(invitation_->toPlainText());
+  const QString text = tr("The invitation is copied.");
+  status_->setText(text);
+  emit announce(text);
 }
 
 void NetworkDialog::HostClicked() {
   std::array<net::SeatRequest, kPlayers> seats{};
   for (int p = 0; p < kPlayers; ++p) {
     if (!plays_[p]->isChecked()) continue;
-    static constexpr net::SeatKind kKinds[] = {net::SeatKind::Host, net::SeatKind::Computer, net::SeatKind::Guest};
-    seats[p] = {kKinds[seats_[p]->currentIndex()], names_[p]->text()};
+    seats[p].name = names_[p]->text();
+    switch (seats_[p]->currentData().toInt()) {
+      case kHere: seats[p].kind = net::SeatKind::Host; break;
+      case kComputer: seats[p].kind = net::SeatKind::Computer; break;
+      case kStrongComputer:
+        seats[p].kind = net::SeatKind::Computer;
+        seats[p].strong = true;
+        break;
+      case kFriend: seats[p].kind = net::SeatKind::Guest; break;
+    }
   }
   int playing = 0;
   for (const auto& seat : seats) playing += seat.kind != net::SeatKind::None ? 1 : 0;
@@ -186,31 +233,26 @@ void NetworkDialog::JoinClicked() {
 }
 
 void NetworkDialog::Refresh() {
-  const bool busy = play_.Active();
-  host_->setEnabled(!busy);
-  join_->setEnabled(!busy);
-  invitation_->setText(play_.InvitationText());
-  copy_->setEnabled(!invitation_->text().isEmpty());
+  // From Host or Join until the game ends or is won, the choices stay as the
+  // room was made with them.
+  const bool live = play_.Live();
+  host_->setEnabled(!live);
+  join_->setEnabled(!live);
+  for (int p = 0; p < kPlayers; ++p) {
+    plays_[p]->setEnabled(!live);
+    names_[p]->setEnabled(!live);
+    seats_[p]->setEnabled(!live);
+  }
+  for (QWidget* choice : std::initializer_list<QWidget*>{where_, port_, address_, joinInvitation_, joinName_}) {
+    choice->setEnabled(!live);
+  }
+  const QString invitation = live ? play_.InvitationText() : QString();
+  if (invitation_->toPlainText() != invitation) invitation_->setPlainText(invitation);
+  copy_->setEnabled(!invitation.isEmpty());
   // The room's host may start it, whether its server runs in this program
   // or is a dedicated one.
-  start_->setEnabled(busy && play_.Session().IsHost() && !play_.Started() && !invitation_->text().isEmpty());
-  QStringList lines;
-  for (const QJsonValue& value : play_.Seats()) {
-    const QJsonObject seat = value.toObject();
-    const QString kind = seat.value(QLatin1String("kind")).toString();
-    if (kind == QLatin1String("none")) continue;
-    const int p = net::ColourFromName(seat.value(QLatin1String("colour")).toString());
-    QString who = seat.value(QLatin1String("name")).toString();
-    if (kind == QLatin1String("computer")) {
-      who = tr("%1 (computer)").arg(who);
-    } else if (kind == QLatin1String("guest") && !seat.value(QLatin1String("taken")).toBool()) {
-      who = tr("waiting for a friend");
-    } else if (!seat.value(QLatin1String("connected")).toBool(true)) {
-      who = tr("%1 (away)").arg(who);
-    }
-    lines << QStringLiteral("%1: %2").arg(p >= 0 ? ColourText(p) : QString(), who);
-  }
-  players_->setText(lines.join(QLatin1Char('\n')));
+  start_->setEnabled(live && play_.Session().IsHost() && !play_.Started() && !invitation.isEmpty());
+  players_->setText(play_.Active() ? SeatList(play_.Seats()) : QString());
 }
 
 }  // namespace brisko::ui

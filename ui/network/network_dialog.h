@@ -14,8 +14,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -33,9 +35,15 @@ class NetworkDialog : public QDialog {
   // The first address of this computer that friends could reach.
   static QString LocalAddress();
 
+ signals:
+  // Something a screen reader should say wherever the focus is.
+  void announce(const QString& text);
+
  private:
   void HostClicked();
   void JoinClicked();
+  void CopyClicked();
+  void WhereChanged(int index);
   void Refresh();
 
   NetworkPlay& play_;
@@ -44,10 +52,12 @@ class NetworkDialog : public QDialog {
   std::array<QLineEdit*, kPlayers> names_{};
   std::array<QComboBox*, kPlayers> seats_{};
   QComboBox* where_ = nullptr;
+  QFormLayout* serverForm_ = nullptr;
   QSpinBox* port_ = nullptr;
   QLineEdit* address_ = nullptr;
+  QLabel* addressLabel_ = nullptr;
   QPushButton* host_ = nullptr;
-  QLineEdit* invitation_ = nullptr;
+  QPlainTextEdit* invitation_ = nullptr;
   QPushButton* copy_ = nullptr;
   QLabel* players_ = nullptr;
   QPushButton* start_ = nullptr;

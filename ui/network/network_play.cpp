@@ -20,30 +20,14 @@
 
 namespace brisko::ui {
 
-QString EndText(const QString& reason) {
-  if (reason == QLatin1String("server-shutdown")) return NetworkPlay::tr("The game's server has closed.");
-  if (reason == QLatin1String("host-left") || reason == QLatin1String("server-gone")) {
-    return NetworkPlay::tr("The host has left or the game's server cannot be reached any more.");
-  }
-  if (reason == QLatin1String("certificate-mismatch")) {
-    return NetworkPlay::tr("The server's certificate does not match the invitation. Not connected.");
-  }
-  if (reason == QLatin1String("unsupported-version")) {
-    return NetworkPlay::tr("The server speaks another version of the game. Not connected.");
-  }
-  if (reason == QLatin1String("no-such-room")) return NetworkPlay::tr("No game is open with this invitation's code.");
-  if (reason == QLatin1String("room-full") || reason == QLatin1String("seat-taken")) {
-    return NetworkPlay::tr("Every friend's seat in this game is taken.");
-  }
-  if (reason == QLatin1String("already-started")) return NetworkPlay::tr("This game has already started.");
-  if (reason == QLatin1String("too-many-failures")) {
-    return NetworkPlay::tr("Too many failed attempts from this computer. Try again in a few minutes.");
-  }
-  if (reason == QLatin1String("game-over") || reason == QLatin1String("room-ended")) {
-    return NetworkPlay::tr("The network game is over.");
-  }
-  return NetworkPlay::tr("The network game has ended (%1).").arg(reason);
+namespace {
+
+QString HostAndPort(const net::Invitation& where) {
+  const QString host = where.host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(where.host) : where.host;
+  return QStringLiteral("%1:%2").arg(host).arg(where.port);
 }
+
+}  // namespace
 
 NetworkPlay::NetworkPlay(brisko::Game& game, brisko::Window& window, SwitchRandom& random, QObject* parent)
     : QObject(parent), game_(game), window_(window), random_(random) {
@@ -61,14 +45,23 @@ void NetworkPlay::Connect() {
     // back to after a crash; anyone else may.
     const net::SeatPass pass = session_->Pass();
     if (!server_ && pass.IsValid()) SeatKeyring::Store(PassKey(), joinName_, pass.ToBytes());
+    const bool first = !welcomed_;
+    welcomed_ = true;
+    const QString colours = YouPlayText(session_->colours());
     if (session_->InGame()) {
-      emit status(tr("Connected."));
-      if (lost_) emit windowNews(tr("Connected again: the game goes on."), false);
+      emit status(tr("Connected.") + QLatin1Char(' ') + colours);
+      if (lost_) {
+        emit windowNews(tr("Connected again: the game goes on."), false);
+      } else if (first && session_->Resuming()) {
+        emit windowNews(tr("Your seats are yours again. %1").arg(colours), false);
+      }
       lost_ = false;
-    } else if (session_->IsHost()) {
-      emit status(tr("The game is open: send the invitation to your friends, then press Start."));
-    } else {
-      emit status(tr("Waiting for the host to start the game."));
+    } else if (first) {
+      const QString text = session_->IsHost()
+                               ? tr("The game is open: send the invitation to your friends, then press Start.")
+                               : tr("Waiting for the host to start the game.");
+      emit status(text + QLatin1Char(' ') + colours);
+      emit windowNews(colours, false);
     }
     OnApplied();
   });
@@ -81,12 +74,17 @@ void NetworkPlay::Connect() {
       // The seats of the earlier run are gone (it left, or the game is
       // another): join as anyone would.
       SeatKeyring::Forget(PassKey(), joinName_);
+      keptPass_ = KeptPass::Outdated;
       const net::Invitation where = session_->invitation();
       ReplaceSession();
       session_->Join(where, joinName_);
       return;
     }
-    if (about == QLatin1String("join") && !session_->InGame()) OnEnded(reason);
+    if ((about == QLatin1String("join") && !session_->InGame()) || about == QLatin1String("create")) {
+      OnEnded(reason);
+    } else if (about == QLatin1String("start") && reason == QLatin1String("nonce-missing")) {
+      emit status(tr("A friend's game has not sent its share of the dice yet. Press Start again in a moment."));
+    }
     emit turnChanged();
   });
   connect(session_.get(), &net::ClientSession::connectionLost, this, [this] {
@@ -94,23 +92,22 @@ void NetworkPlay::Connect() {
     emit status(text);
     lost_ = true;
     if (Started()) emit windowNews(text, true);
+    // Nothing can be rolled until the connection is back.
+    emit turnChanged();
   });
   connect(session_.get(), &net::ClientSession::ended, this, &NetworkPlay::OnEnded);
   connect(session_.get(), &net::ClientSession::failed, this, [this](const QString& why) {
     // A copy that no longer matches the server is of no use: start again
     // from the server's whole position.
-    const QString text = tr("Out of step with the server (%1); joining again.").arg(why);
+    qWarning("Out of step with the server: %s", qPrintable(why));
+    const QString text = tr("This board went out of step with the server; joining again to catch up...");
     emit status(text);
     lost_ = true;
     emit windowNews(text, true);
     session_->Abort();
   });
   connect(session_.get(), &net::ClientSession::verified, this, [this](const net::DiceCheck::Verdict& verdict) {
-    const QString text =
-        verdict.verified
-            ? tr("Every die of this game (%n roll(s)) was checked against the server's commitment: all are fair.", "",
-                 verdict.rollsChecked)
-            : tr("WARNING: the dice of this game do not match the server's commitment: %1").arg(verdict.problem);
+    const QString text = VerdictText(verdict);
     verdict_ = text;
     emit status(text);
     emit windowNews(text, true);
@@ -137,12 +134,57 @@ QString NetworkPlay::PassKey() const {
 QString NetworkPlay::Begin() {
   random_.UseNetwork(true);
   active_ = true;
+  ended_ = false;
+  welcomed_ = false;
   rollSent_ = false;
+  emit engagedChanged();
   return QString();
+}
+
+void NetworkPlay::Drop() {
+  ++generation_;
+  StopCountdown();
+  emit seatBackOffered(false);
+  active_ = false;
+  ended_ = false;
+  welcomed_ = false;
+  lost_ = false;
+  startTold_ = false;
+  verdict_.clear();
+  CloseServer();
+  // A fresh session for the next network game.
+  ReplaceSession();
+  random_.UseNetwork(false);
+  emit engagedChanged();
+}
+
+void NetworkPlay::CloseServer() {
+  if (!server_) return;
+  server_->Shutdown();
+  // The server goes once its last words are out; a new game may host again.
+  net::GameServer* old = server_.release();
+  connect(old, &net::GameServer::stopped, old, &QObject::deleteLater);
+}
+
+bool NetworkPlay::Live() const {
+  if (!active_ || ended_) return false;
+  return !(session_->replica().started() && game_.CheckWinner() != 0);
+}
+
+EndSituation NetworkPlay::Situation() const {
+  EndSituation situation;
+  situation.welcomed = welcomed_;
+  situation.hosting = opensRoom_;
+  situation.dedicated = !server_;
+  situation.where = HostAndPort(session_->invitation());
+  situation.name = joinName_;
+  situation.pass = keptPass_;
+  return situation;
 }
 
 QString NetworkPlay::HostHere(quint16 port, const QString& address, const std::array<net::SeatRequest, kPlayers>& seats,
                               const net::ServerLimits& limits) {
+  Stop();
   try {
     credentials_ = std::make_unique<net::Credentials>(net::MakeSelfSigned());
   } catch (const std::exception& e) {
@@ -152,8 +194,12 @@ QString NetworkPlay::HostHere(quint16 port, const QString& address, const std::a
   QString error;
   if (!server_->Listen(QHostAddress::Any, port, credentials_->ServerConfiguration(), &error)) {
     server_.reset();
-    return tr("Could not listen on port %1: %2").arg(port).arg(error);
+    return tr("Could not listen on port %1 (%2). Choose another port, or end the program that uses this one.")
+        .arg(port)
+        .arg(error);
   }
+  opensRoom_ = true;
+  keptPass_ = KeptPass::NotAsked;
   friends_ = net::Invitation{};
   friends_.host = address;
   friends_.port = server_->port();
@@ -167,7 +213,13 @@ QString NetworkPlay::HostHere(quint16 port, const QString& address, const std::a
 
 QString NetworkPlay::HostOn(const QString& server, const std::array<net::SeatRequest, kPlayers>& seats) {
   const auto where = net::ParseServerAddress(server);
-  if (!where) return tr("That is not a server address (brisko-qorva://host:port, maybe with ?sha256=...).");
+  if (!where) {
+    return tr("That is not a server address. One looks like brisko-qorva://host:port, followed by ?sha256= and the "
+              "fingerprint the server names when no certificate authority signed its certificate.");
+  }
+  Stop();
+  opensRoom_ = true;
+  keptPass_ = KeptPass::NotAsked;
   friends_ = *where;
   // Should this program be started again, the host takes the seats back by
   // joining with the invitation and the first of their names.
@@ -176,27 +228,31 @@ QString NetworkPlay::HostOn(const QString& server, const std::array<net::SeatReq
     if (seat.kind == net::SeatKind::Host && joinName_.isEmpty()) joinName_ = seat.name;
   }
   session_->Host(*where, seats);
-  emit status(tr("Opening a game on %1.").arg(where->host));
+  emit status(tr("Opening a game on the server at %1...").arg(where->host));
   return Begin();
 }
 
 QString NetworkPlay::Join(const QString& invitation, const QString& name) {
   const auto where = net::ParseInvitation(invitation);
-  if (!where) return tr("That is not an invitation. It looks like brisko-qorva://host:port/CODE?sha256=...");
+  if (!where) return tr("That is not an invitation. One looks like brisko-qorva://host:port/CODE?sha256=...");
   if (!net::IsAcceptableName(name)) return tr("A name has at most 32 characters and no control characters.");
+  Stop();
+  opensRoom_ = false;
   friends_ = *where;
   joinName_ = name;
-  emit status(tr("Joining %1...").arg(where->host));
+  emit status(tr("Joining the game at %1...").arg(where->host));
   const int generation = generation_;
   const net::Invitation game = *where;
-  SeatKeyring::Find(game.ToText(), name, this, [this, generation, game, name](const QByteArray& pass) {
-    if (generation == generation_ && active_) JoinWith(game, name, pass);
+  SeatKeyring::Find(game.ToText(), name, this, [this, generation, game, name](const QByteArray& pass, bool keyring) {
+    if (generation == generation_ && active_) JoinWith(game, name, pass, keyring);
   });
   return Begin();
 }
 
-void NetworkPlay::JoinWith(const net::Invitation& where, const QString& name, const QByteArray& pass) {
+void NetworkPlay::JoinWith(const net::Invitation& where, const QString& name, const QByteArray& pass,
+                           bool keyring) {
   const net::SeatPass seats = net::SeatPass::FromBytes(pass);
+  keptPass_ = keyring ? KeptPass::None : KeptPass::NoKeyring;
   if (seats.IsValid()) {
     emit status(tr("Taking back your seats in this game..."));
     session_->Resume(where, seats);
@@ -207,26 +263,18 @@ void NetworkPlay::JoinWith(const net::Invitation& where, const QString& name, co
 
 void NetworkPlay::Start() { session_->Start(); }
 
-void NetworkPlay::Stop() {
-  if (!active_) return;
-  if (!server_) SeatKeyring::Forget(PassKey(), joinName_);
-  ++generation_;
-  StopCountdown();
-  emit seatBackOffered(false);
-  active_ = false;
-  lost_ = false;
-  startTold_ = false;
-  verdict_.clear();
-  session_->Leave();
-  if (server_) server_->Shutdown();
-  // The server goes once its last words are out; a new game may host again.
-  if (server_) {
-    net::GameServer* old = server_.release();
-    connect(old, &net::GameServer::stopped, old, &QObject::deleteLater);
+void NetworkPlay::Stop(const std::function<void()>& then) {
+  if (!active_) {
+    if (then) then();
+    return;
   }
-  // A fresh session for the next network game.
-  ReplaceSession();
-  random_.UseNetwork(false);
+  if (!server_) SeatKeyring::Forget(PassKey(), joinName_);
+  session_->Leave();
+  if (server_ && then) connect(server_.get(), &net::GameServer::stopped, this, then);
+  const bool waits = server_ && then;
+  Drop();
+  emit status(tr("You left the network game."));
+  if (then && !waits) then();
 }
 
 QString NetworkPlay::InvitationText() const {
@@ -248,7 +296,8 @@ QString NetworkPlay::SeatName(int colour) const {
 }
 
 bool NetworkPlay::MayRoll() const {
-  if (!active_ || rollSent_ || !session_->Connected()) return false;
+  // After the win the server refuses every roll.
+  if (!active_ || rollSent_ || !session_->Connected() || game_.CheckWinner() != 0) return false;
   // A roll also takes back a seat the computer plays for this player.
   if (SeatTakenOver()) return true;
   if (!game_.AwaitingRoll) return false;
@@ -343,7 +392,9 @@ void NetworkPlay::OnApplied() {
   StopCountdown();
   if (!startTold_ && session_->InGame()) {
     startTold_ = true;
-    emit status(tr("The game is under way."));
+    const QString colours = YouPlayText(session_->colours());
+    emit status(tr("The game is under way.") + QLatin1Char(' ') + colours);
+    emit windowNews(tr("The game is under way. %1").arg(colours), false);
   }
   rollSent_ = false;
   emit turnChanged();
@@ -351,16 +402,48 @@ void NetworkPlay::OnApplied() {
 }
 
 void NetworkPlay::OnEnded(const QString& reason) {
-  if (!active_) return;
+  if (!active_ || ended_) return;
   if (!server_) SeatKeyring::Forget(PassKey(), joinName_);
-  const QString text = EndText(reason);
   StopCountdown();
   emit seatBackOffered(false);
-  emit status(text);
+  const QString text = EndText(reason, Situation());
+  if (!session_->replica().started()) {
+    // Nothing of it reached the board: the window goes back to the game it
+    // had, and the news goes after a while.
+    Drop();
+    emit status(text);
+    emit windowNews(text, false);
+    emit finished(text);
+    return;
+  }
+  ended_ = true;
+  CloseServer();
+  // How it ended, and whether the dice were fair, which stays worth knowing.
+  const QString told = verdict_.isEmpty() ? text : text + QLatin1Char('\n') + verdict_;
+  emit status(told);
   // After a win the window keeps the dice's verdict in view; a game cut
   // short keeps it under the news of how it ended.
-  if (game_.CheckWinner() == 0) emit windowNews(verdict_.isEmpty() ? text : text + QLatin1Char('\n') + verdict_, true);
+  if (game_.CheckWinner() == 0) emit windowNews(told, true);
   emit finished(text);
+}
+
+QString NetworkPlay::ExitQuestion() const {
+  if (!Live()) return QString();
+  bool friends = false;
+  for (const QJsonValue& value : session_->seats()) {
+    const QJsonObject seat = value.toObject();
+    friends = friends || (seat.value(QLatin1String("kind")).toString() == QLatin1String("guest") &&
+                          seat.value(QLatin1String("taken")).toBool() && seat.value(QLatin1String("connected")).toBool());
+  }
+  if (!friends) return QString();
+  if (server_) {
+    return tr("Friends are connected to the game that this computer serves: exiting ends it for them too.\n\n"
+              "Exit anyway?");
+  }
+  if (session_->IsHost() && !Started()) {
+    return tr("Friends are waiting for you to start the game, and it cannot start without you.\n\nExit anyway?");
+  }
+  return QString();
 }
 
 }  // namespace brisko::ui

@@ -14,14 +14,16 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "board/move_route.h"
 #include "client/client_session.h"
-#include "server/game_server.h"
+#include "network_texts.h"
 #include "protocol/invitation.h"
 #include "protocol/protocol.h"
+#include "server/game_server.h"
 #include "square.h"
 
 namespace brisko {
@@ -46,7 +48,8 @@ class NetworkPlay : public QObject, public MoveRoute {
 
   // Hosts a game on a server inside this program, listening on `port` of
   // every address; friends reach it at `address`. Returns an error text, or
-  // an empty one.
+  // an empty one. Hosting and joining leave the network game the window
+  // holds first.
   // `limits` are the server's (tests speed up its die).
   QString HostHere(quint16 port, const QString& address, const std::array<net::SeatRequest, kPlayers>& seats,
                    const net::ServerLimits& limits = {});
@@ -56,11 +59,20 @@ class NetworkPlay : public QObject, public MoveRoute {
   QString Join(const QString& invitation, const QString& name);
   void Start();
   // Leaves the network game (the computer plays this player's seats on) and
-  // hands the window back to games at one computer.
-  void Stop();
+  // hands the window back to games at one computer. `then` runs once the
+  // server inside this program, if any, has told the friends the game is
+  // over and shown them its dice (within a second); at once without one.
+  void Stop(const std::function<void()>& then = {});
 
-  // A network game is in the window: from the welcome until it is left.
+  // A network game is in the window: from Host or Join until it is left (a
+  // new game, another Host or Join). A game that reached the board stays in
+  // view after it ends, as it ended.
   bool Active() const { return active_; }
+  // The network game in the window has ended (the room closed, the server
+  // went, ...).
+  bool Ended() const { return ended_; }
+  // Joining, waiting to start or playing: not yet ended, nor won.
+  bool Live() const;
   bool Hosting() const { return server_ != nullptr; }
   // The line friends paste to join, once the room exists.
   QString InvitationText() const;
@@ -71,6 +83,9 @@ class NetworkPlay : public QObject, public MoveRoute {
   bool Started() const { return session_->InGame() || session_->Over(); }
   // The name of the player at `colour` in the network game, else empty.
   QString SeatName(int colour) const;
+  // What exiting this program now would do to friends in the game, as a
+  // question for the host; empty when it would do them no harm.
+  QString ExitQuestion() const;
 
   // The window's controls.
   bool MayRoll() const;
@@ -105,15 +120,24 @@ class NetworkPlay : public QObject, public MoveRoute {
   void countdown(const QString& text);
   // Whether the line over the board offers to take this player's seat back.
   void seatBackOffered(bool offered);
+  // The window went into a network game (Host, Join) or came out of one.
+  void engagedChanged();
 
  private:
   void Connect();
   // Drops the session without a word and makes a fresh one.
   void ReplaceSession();
   QString Begin();
+  // Out of the network game without a word to the server: the window goes
+  // back to games at one computer.
+  void Drop();
+  // The server inside this program, if any, closes; a new game may listen
+  // on its port at once.
+  void CloseServer();
   // The join itself, once the keyring has said whether an earlier run of
-  // the program held seats in this game.
-  void JoinWith(const net::Invitation& where, const QString& name, const QByteArray& pass);
+  // the program held seats in this game (`keyring`: whether it answered).
+  void JoinWith(const net::Invitation& where, const QString& name, const QByteArray& pass, bool keyring);
+  EndSituation Situation() const;
   // The key of this game's seat pass in the keyring (its invitation).
   QString PassKey() const;
   void OnApplied();
@@ -134,6 +158,10 @@ class NetworkPlay : public QObject, public MoveRoute {
   std::unique_ptr<net::Credentials> credentials_;
   net::Invitation friends_;
   bool active_ = false;
+  bool ended_ = false;
+  bool welcomed_ = false;   // the server let this player in
+  bool opensRoom_ = false;  // Host, not Join
+  KeptPass keptPass_ = KeptPass::NotAsked;
   bool autoRoll_ = false;
   bool rollSent_ = false;
   bool lost_ = false;
@@ -150,8 +178,5 @@ class NetworkPlay : public QObject, public MoveRoute {
   // does not reach the next.
   int generation_ = 0;
 };
-
-// Why a network game ended, in words for the player.
-QString EndText(const QString& reason);
 
 }  // namespace brisko::ui

@@ -31,15 +31,15 @@ const SecretSchema* Schema() {
 // timeout; both hold it, so it lives until the later of the two.
 struct Lookup {
   QPointer<QObject> context;
-  std::function<void(const QByteArray&)> done;
+  std::function<void(const QByteArray&, bool)> done;
   GCancellable* cancel = g_cancellable_new();
   bool answered = false;
 
   ~Lookup() { g_object_unref(cancel); }
-  void Answer(const QByteArray& pass) {
+  void Answer(const QByteArray& pass, bool keyring) {
     if (answered) return;
     answered = true;
-    if (context) done(pass);
+    if (context) done(pass, keyring);
   }
 };
 
@@ -62,8 +62,11 @@ void Found(GObject*, GAsyncResult* result, gpointer data) {
   std::unique_ptr<std::shared_ptr<Lookup>> lookup(static_cast<std::shared_ptr<Lookup>*>(data));
   GError* error = nullptr;
   gchar* pass = secret_password_lookup_finish(result, &error);
+  // An error is a keyring that could not be reached (none on this desktop);
+  // no pass without one is a keyring that holds none.
+  const bool keyring = error == nullptr;
   if (error != nullptr) g_error_free(error);
-  (*lookup)->Answer(pass != nullptr ? QByteArray(pass) : QByteArray());
+  (*lookup)->Answer(pass != nullptr ? QByteArray(pass) : QByteArray(), keyring);
   if (pass != nullptr) secret_password_free(pass);
 }
 
@@ -85,7 +88,7 @@ void SeatKeyring::Forget(const QString& game, const QString& player) {
 }
 
 void SeatKeyring::Find(const QString& game, const QString& player, QObject* context,
-                       std::function<void(const QByteArray&)> done, int timeoutMs) {
+                       std::function<void(const QByteArray&, bool)> done, int timeoutMs) {
   auto lookup = std::make_shared<Lookup>();
   lookup->context = context;
   lookup->done = std::move(done);
@@ -97,7 +100,7 @@ void SeatKeyring::Find(const QString& game, const QString& player, QObject* cont
   // desktop; should it not, or should the keyring hang, the join goes on.
   QTimer::singleShot(timeoutMs, context, [lookup] {
     g_cancellable_cancel(lookup->cancel);
-    lookup->Answer(QByteArray());
+    lookup->Answer(QByteArray(), false);
   });
 }
 

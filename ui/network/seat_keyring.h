@@ -26,10 +26,11 @@ class SeatKeyring {
   // Forgets that pass. Does not wait.
   static void Forget(const QString& game, const QString& player);
   // Looks that pass up and calls `done` with it, or with nothing when there
-  // is none, no keyring, or no answer within `timeoutMs`. Never calls `done`
-  // after `context` is gone.
+  // is none, no keyring, or no answer within `timeoutMs`; `keyring` says
+  // whether a keyring answered at all. Never calls `done` after `context` is
+  // gone.
   static void Find(const QString& game, const QString& player, QObject* context,
-                   std::function<void(const QByteArray&)> done, int timeoutMs = 3000);
+                   std::function<void(const QByteArray& pass, bool keyring)> done, int timeoutMs = 3000);
 };
 
 }  // namespace brisko::ui

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QJsonObject>
 
+#include "network_texts.h"
 #include "protocol/protocol.h"
 
 namespace brisko::ui {
@@ -13,18 +14,6 @@ namespace brisko::ui {
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("brisko::ui::SeatNews", text); }
-
-}  // namespace
-
-QString ColourText(int colour) {
-  static const char* const kColours[kPlayers] = {QT_TRANSLATE_NOOP("brisko::ui::SeatNews", "Red"),
-                                                 QT_TRANSLATE_NOOP("brisko::ui::SeatNews", "Blue"),
-                                                 QT_TRANSLATE_NOOP("brisko::ui::SeatNews", "Green"),
-                                                 QT_TRANSLATE_NOOP("brisko::ui::SeatNews", "Yellow")};
-  return Tr(kColours[colour]);
-}
-
-namespace {
 
 // One seat as the news reads it; `valid` is false for anything malformed.
 struct SeatState {

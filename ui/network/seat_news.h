@@ -12,9 +12,6 @@
 
 namespace brisko::ui {
 
-// A colour's name as players read it.
-QString ColourText(int colour);
-
 // The news between two `seats` lists of the server, in colour order. `mine`
 // has a bit per colour this player holds, told as "you". Seats are read as
 // untrusted input: anything malformed says nothing.

@@ -3,6 +3,8 @@
 
 #include "brisko_application.h"
 
+#include <QTranslator>
+
 #include <exception>
 
 #include "message_boxes.h"
@@ -12,6 +14,10 @@ namespace brisko::ui {
 BriskoApplication::BriskoApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Not the display name: on X11 that would be appended to every caption.
   setApplicationName(kApplicationTitle);
+  // The singular and plural of the texts that count ("1 roll", "5 rolls");
+  // every other text stands as written.
+  auto* counting = new QTranslator(this);
+  if (counting->load(QStringLiteral(":/translations/brisko-qorva_en.qm"))) installTranslator(counting);
 }
 
 bool BriskoApplication::notify(QObject* receiver, QEvent* event) {

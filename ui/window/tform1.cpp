@@ -19,6 +19,7 @@
 #include "app_font.h"
 #include "board/drag_controller.h"
 #include "board/keyboard_play.h"
+#include "exit_question.h"
 #include "form1_layout.h"
 #include "game.h"
 #include "game_log.h"
@@ -31,6 +32,7 @@
 #include "sound/media_player.h"
 #include "text_label.h"
 
+#include "dialogs/application_end.h"
 #include "dialogs/help_text.h"
 #include "dialogs/tabout.h"
 #include "dialogs/tform4.h"
@@ -63,6 +65,12 @@ TForm1::TForm1(const QString& imageFolder) {
   connect(network_.get(), &NetworkPlay::turnChanged, this, &TForm1::RefreshRollButton);
   connect(network_.get(), &NetworkPlay::finished, this, &TForm1::RefreshRollButton);
   networkBanner_ = new NetworkBanner(client_, squares_.Control(Square::BackGround)->geometry());
+  // Into a network game or out of one: the last one's news and roll controls
+  // do not hold for the next.
+  connect(network_.get(), &NetworkPlay::engagedChanged, this, [this] {
+    networkBanner_->Clear();
+    RefreshRollButton();
+  });
   connect(network_.get(), &NetworkPlay::windowNews, this, [this](const QString& text, bool lasting) {
     networkBanner_->Tell(text, lasting);
     accessibility_->Announce(text);
@@ -74,11 +82,23 @@ TForm1::TForm1(const QString& imageFolder) {
   // In a network game every step comes as the server's event; a watcher
   // needs the same rest lines as at one computer.
   connect(network_.get(), &NetworkPlay::turnChanged, this, &TForm1::LogWhenResting);
+  // Exit in the new-game dialog ends the program too, and asks a host first
+  // as the window's Exit does.
+  previousTerminate_ = SetTerminateAction([this] {
+    EndProgram([this] {
+      if (previousTerminate_) {
+        previousTerminate_();
+      } else {
+        QCoreApplication::quit();
+      }
+    });
+  });
 }
 
 bool TForm1::Networked() const { return network_ && network_->Active(); }
 
 TForm1::~TForm1() {
+  SetTerminateAction(std::move(previousTerminate_));
   // The dialogs go first, while the window they serve is still whole.
   delete networkDialog_;
   network_.reset();
@@ -405,7 +425,10 @@ void TForm1::About1Click() {
 void TForm1::Exit1Click() { close(); }
 
 void TForm1::Network1Click() {
-  if (networkDialog_ == nullptr) networkDialog_ = new NetworkDialog(*network_, this);
+  if (networkDialog_ == nullptr) {
+    networkDialog_ = new NetworkDialog(*network_, this);
+    connect(networkDialog_, &NetworkDialog::announce, accessibility_.get(), &BoardAccessibility::Announce);
+  }
   networkDialog_->show();
   networkDialog_->raise();
   networkDialog_->activateWindow();
@@ -426,7 +449,29 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+bool TForm1::EndProgram(const std::function<void()>& end) {
+  const QString question = network_ ? network_->ExitQuestion() : QString();
+  if (question.isEmpty()) {
+    end();
+    return true;
+  }
+  if (!ConfirmExit(this, question)) return false;
+  // The friends hear from the server that the game is over, and check its
+  // dice, rather than wait for a host that will not come back. The window
+  // goes at once, the program a moment later.
+  hide();
+  network_->Stop(end);
+  return true;
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (network_ && !network_->ExitQuestion().isEmpty()) {
+    // Not taken as a close: the last window closed would end the program
+    // before the friends are told.
+    event->ignore();
+    EndProgram(&QCoreApplication::quit);
+    return;
+  }
   event->accept();
   // Also ends the loops of any box or dialog open at this moment, and a roll
   // under way: closing the main window ends the program at once.

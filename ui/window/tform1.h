@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,10 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
  private:
   // The "wait" diagnostic line, when the game has come to rest.
   void LogWhenResting();
+  // Ends the program with `end`: at once, or for a host whose friends would
+  // lose their game with it, once the host has agreed and the friends have
+  // been told. False when the host chose to stay.
+  bool EndProgram(const std::function<void()>& end);
   // During a network game the window's controls speak to the server, and
   // the messages the rules show wait until the event that raised them has
   // been followed.
@@ -149,6 +154,8 @@ class TForm1 : public QMainWindow, public brisko::Window, public DialogHost {
   std::vector<std::string> deferredMessages_;
   bool deferredDialog_ = false;
   bool deferredScheduled_ = false;
+  // How the program ended before this window asked its host first.
+  std::function<void()> previousTerminate_;
 
   TGameChoose* GameChoose = nullptr;
   TAbout* About = nullptr;
