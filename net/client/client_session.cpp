@@ -129,6 +129,8 @@ void ClientSession::Leave() {
   leaving_ = true;
   retry_->stop();
   Send(QJsonObject{{"type", "leave"}});
+  // A close after the message, not an abort, which would drop it unsent.
+  connection_.Close();
 }
 
 void ClientSession::Abort() {
@@ -167,6 +169,9 @@ bool ClientSession::SendDrop(Square from, Square to) {
 }
 
 void ClientSession::OnMessage(const QJsonObject& message) {
+  // A player who left has handed the game back: what still comes is not
+  // theirs to follow.
+  if (leaving_) return;
   const QString type = message.value(QLatin1String("type")).toString();
   if (type == QLatin1String("event")) {
     if (!replica_.ApplyEvent(message)) {

@@ -65,8 +65,11 @@ class ClientSession : public QObject {
   // Asks the server to start the game (the host only). Waits for a player's
   // nonce still on its way.
   void Start();
-  // Gives up this player's seats (the computer plays them on) and closes.
+  // Gives up this player's seats (the computer plays them on) and closes
+  // once the server has the message; from then on the session follows
+  // nothing more.
   void Leave();
+  bool Leaving() const { return leaving_; }
   // Drops the connection without a word, as a crash would.
   void Abort();
   // After a lost connection the session tries again with its token, every

@@ -579,8 +579,9 @@ class NetworkDialogTest : public QObject {
     }
     if (friendConnected && ends) {
       // The friend was told by the server before the program went, not left
-      // to find a host that does not answer.
-      QCOMPARE(friendTold, QStringList{QStringLiteral("server-shutdown")});
+      // to find a host that does not answer. (The friend here shares this
+      // process, so it may read its socket only after the program's loop.)
+      QTRY_COMPARE(friendTold, QStringList{QStringLiteral("server-shutdown")});
       QVERIFY(!form.isVisible());
     }
     if (!ends) {

@@ -138,6 +138,46 @@ class NetworkSeatsTest : public QObject {
       QCOMPARE(table.told.filter(line).size(), 1);
     }
   }
+
+  // A friend who starts a game at their own computer leaves the network
+  // game at once: the others see the computer take the seat for good, not a
+  // minute later as for a lost connection.
+  void aFriendWhoStartsANewGameLeavesAtOnce() {
+    net::ServerLimits limits;
+    limits.room.dieTickMs = 2;
+    net::GameServer server(limits);
+    QString error;
+    QVERIFY2(server.Listen(QHostAddress::LocalHost, 0, std::nullopt, &error), qPrintable(error));
+    net::Invitation where;
+    where.host = QStringLiteral("127.0.0.1");
+    where.port = server.port();
+    where.tls = false;
+    net::BotPlayer ann(QStringLiteral("Ann"));
+    std::array<net::SeatRequest, kPlayers> seats{};
+    seats[0] = {net::SeatKind::Host, QStringLiteral("Ann")};
+    seats[1] = {net::SeatKind::Guest, {}};
+    ann.Host(where, seats);
+    QTRY_VERIFY(!ann.code().isEmpty());
+
+    TForm1 form;
+    form.show();
+    ModalAnswerer answerer;
+    NetworkPlay& network = form.Network();
+    where.code = ann.code();
+    QCOMPARE(network.Join(where.ToText(), QStringLiteral("Bo")), QString());
+    QTRY_VERIFY(network.Seats().size() == kPlayers && network.Seats()[1].toObject().value("taken").toBool());
+    ann.Start();
+    QTRY_VERIFY(network.Session().InGame());
+
+    form.StartGame();
+    QVERIFY(!network.Active());
+    const net::Room* room = server.FindRoom(ann.code());
+    QVERIFY(room != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!room->game().IsHuman[1], 2000);
+    QTRY_COMPARE(ann.session().seats()[1].toObject().value("why").toString(), QStringLiteral("left"));
+    // The window plays its own game now, untouched by the network one.
+    QVERIFY(form.GameState().IsActive[0]);
+  }
 };
 
 int main(int argc, char** argv) { return RunWindowTest<NetworkSeatsTest>(argc, argv); }

@@ -120,8 +120,21 @@ NetworkPlay::~NetworkPlay() = default;
 void NetworkPlay::ReplaceSession() {
   // The old session may still be on the call stack.
   session_->disconnect(this);
-  session_->Abort();
-  session_.release()->deleteLater();
+  net::ClientSession* old = session_.release();
+  if (old->Leaving()) {
+    // Its leave is on its way: it goes once its connection has closed, or
+    // after a few seconds if the server does not answer (or with this
+    // object, whichever comes first).
+    old->setParent(this);
+    connect(old, &net::ClientSession::ended, old, &QObject::deleteLater);
+    QTimer::singleShot(3000, old, [old] {
+      old->Abort();
+      old->deleteLater();
+    });
+  } else {
+    old->Abort();
+    old->deleteLater();
+  }
   Connect();
 }
 
