@@ -61,18 +61,24 @@ class NativeBuild {
     this.table = table;
     this.process = spawn(hostFile, [], { stdio: ['pipe', 'pipe', 'inherit'] });
     this.waiting = [];
-    createInterface({ input: this.process.stdout }).on('line', (line) => this.waiting.shift()(line));
+    this.exit = new Promise((resolve) => this.process.on('exit', (code, signal) => {
+      for (const call of this.waiting.splice(0)) call.reject(new Error(`the native build ended (${signal ?? code})`));
+      resolve(signal ?? code);
+    }));
+    createInterface({ input: this.process.stdout }).on('line', (line) => this.waiting.shift().resolve(line));
   }
   call(name, ...args) {
     const { args: kinds } = this.table.get(name);
     const encoded = args.map((a, i) => (kinds[i] === 's' ? Buffer.from(a, 'utf8').toString('hex') : String(a)));
-    return new Promise((resolve) => {
-      this.waiting.push(resolve);
+    return new Promise((resolve, reject) => {
+      this.waiting.push({ resolve, reject });
       this.process.stdin.write([name, ...encoded].join('\t') + '\n');
     });
   }
+  // How the process ended (a sanitizer's finding at exit makes it fail).
   close() {
     this.process.stdin.end();
+    return this.exit;
   }
 }
 
@@ -411,7 +417,7 @@ test('the WebAssembly build answers every call as the native build does', async 
     });
     t.diagnostic(`${b.calls} calls answered alike`);
   } finally {
-    native.close();
+    assert.equal(await native.close(), 0, 'the native build ended well');
   }
 });
 
