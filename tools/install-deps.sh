@@ -20,6 +20,7 @@ packages=(
   dbus at-spi2-core python3-pyatspi python3-gi openbox
   wmctrl pulseaudio pulseaudio-utils python3-numpy weston qt6-wayland qt6-qpa-plugins iproute2
   python3-websockets openssl
+  emscripten
 )
 # Installed without the packages they only recommend (speech synthesis, a
 # whole desktop's worth): the tests read Orca's log with speech off, and run

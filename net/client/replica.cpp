@@ -7,7 +7,6 @@
 
 #include "protocol/fair_dice.h"
 #include "game.h"
-#include "protocol/hand_over.h"
 #include "protocol/wire_position.h"
 #include "protocol/protocol.h"
 
@@ -33,31 +32,23 @@ int ReadFace(const QJsonValue& value) {
   return face >= 1 && face <= 6 ? face : 0;
 }
 
-}  // namespace
-
-int ReplayRandom::Next() {
-  if (queue.empty()) return 0;
-  const int value = queue.front();
-  queue.pop_front();
-  return value;
+// A roll's animation frames (0 for one that is no face); only the first four
+// are ever shown.
+std::vector<int> ReadFrames(const QJsonObject& rolling) {
+  const QJsonArray frames = rolling.value(QLatin1String("frames")).toArray();
+  std::vector<int> faces;
+  for (int f = 0; f < 4 && f < frames.size(); ++f) faces.push_back(ReadFace(frames[f]));
+  return faces;
 }
 
+}  // namespace
+
 Replica::Replica(Game& game, Window& window, ReplayRandom& random)
-    : game_(game), window_(window), random_(random) {}
+    : game_(game), follower_(game, window, random) {}
 
 bool Replica::Fail(const QString& why) {
   if (error_.isEmpty()) error_ = why;
   return false;
-}
-
-void Replica::QueueFrames(const QJsonObject& rolling, int alreadyShown) {
-  random_.queue.clear();
-  const QJsonArray frames = rolling.value(QLatin1String("frames")).toArray();
-  for (int f = alreadyShown; f < 4 && f < frames.size(); ++f) {
-    const int face = ReadFace(frames[f]);
-    random_.queue.push_back(face > 0 ? face - 1 : 0);
-  }
-  rolling_ = true;
 }
 
 bool Replica::ApplyWelcome(const QJsonObject& welcome) {
@@ -83,8 +74,10 @@ bool Replica::ApplyWelcome(const QJsonObject& welcome) {
     if (!IsAcceptableName(name.toString())) return Fail(QStringLiteral("the welcome's names are malformed"));
   }
   const QJsonValue shown = welcome.value(QLatin1String("shown"));
-  if (!shown.isUndefined() && !IsShown(shown.toObject())) {
-    return Fail(QStringLiteral("the welcome's side bar is malformed"));
+  std::optional<SideBar> sideBar;
+  if (!shown.isUndefined()) {
+    sideBar = ReadShown(shown.toObject());
+    if (!sideBar) return Fail(QStringLiteral("the welcome's side bar is malformed"));
   }
 
   dice_.SetCommitment(*commitment);
@@ -93,52 +86,40 @@ bool Replica::ApplyWelcome(const QJsonObject& welcome) {
   dice_.SetCommitments(*commitments);
   const QString faces = welcome.value(QLatin1String("faces")).toString();
   for (int i = 0; i < faces.size(); ++i) dice_.Saw(static_cast<std::uint64_t>(i + 1), faces[i].unicode() - '0');
-  for (int p = 0; p < kPlayers; ++p) game_.PlayerNames[p] = names[p].toString().toStdString();
-  Restore(game_, window_, *position);
-  if (!shown.isUndefined()) ApplyShown(shown.toObject());
-  started_ = true;
-  rolling_ = false;
-  random_.queue.clear();
+  std::array<std::string, kPlayers> playerNames;
+  for (int p = 0; p < kPlayers; ++p) playerNames[p] = names[p].toString().toStdString();
   const QJsonValue rolling = welcome.value(QLatin1String("rolling"));
-  if (rolling.isObject()) {
-    QueueFrames(rolling.toObject(), position->rollFrames);
-    // As the roll's start left it, until the roll ends.
-    window_.SetRollButtonEnabled(false);
-  }
+  std::optional<std::vector<int>> frames;
+  if (rolling.isObject()) frames = ReadFrames(rolling.toObject());
+  follower_.Restore(*position, playerNames, sideBar, frames);
+  started_ = true;
   return true;
 }
 
-bool Replica::IsShown(const QJsonObject& shown) {
+std::optional<SideBar> Replica::ReadShown(const QJsonObject& shown) {
   const QJsonArray dice = shown.value(QLatin1String("dice")).toArray();
   const QJsonArray markers = shown.value(QLatin1String("markers")).toArray();
   const QJsonArray emphasis = shown.value(QLatin1String("emphasis")).toArray();
-  if (dice.size() != kPlayers || markers.size() != kPlayers || emphasis.size() != 8) return false;
+  if (dice.size() != kPlayers || markers.size() != kPlayers || emphasis.size() != 8) return std::nullopt;
   for (const QJsonValue& face : dice) {
     // 0 is the blank die.
-    if (!face.isDouble() || (face.toInt(-1) != 0 && ReadFace(face) == 0)) return false;
+    if (!face.isDouble() || (face.toInt(-1) != 0 && ReadFace(face) == 0)) return std::nullopt;
   }
   for (const QJsonArray* flags : {&markers, &emphasis}) {
     for (const QJsonValue& flag : *flags) {
-      if (!flag.isBool()) return false;
+      if (!flag.isBool()) return std::nullopt;
     }
   }
-  return true;
-}
-
-void Replica::ApplyShown(const QJsonObject& shown) {
-  const QJsonArray dice = shown.value(QLatin1String("dice")).toArray();
-  const QJsonArray markers = shown.value(QLatin1String("markers")).toArray();
-  const QJsonArray emphasis = shown.value(QLatin1String("emphasis")).toArray();
+  SideBar bar;
   for (int p = 0; p < kPlayers; ++p) {
-    window_.ShowDieFace(p, dice[p].toInt());
-    window_.SetTurnMarkerVisible(p, markers[p].toBool());
+    bar.dice[p] = dice[p].toInt();
+    bar.markers[p] = markers[p].toBool();
   }
-  for (int label = 1; label <= 8; ++label) window_.SetLabelEmphasis(label, emphasis[label - 1].toBool());
+  for (int label = 0; label < 8; ++label) bar.emphasis[label] = emphasis[label].toBool();
+  return bar;
 }
 
-void Replica::AnimationTick() {
-  if (rolling_ && game_.RollFrames < 4 && !random_.queue.empty()) game_.Timer1Timer();
-}
+void Replica::AnimationTick() { follower_.AnimationTick(); }
 
 bool Replica::ApplyEvent(const QJsonObject& event) {
   if (!error_.isEmpty()) return false;
@@ -161,26 +142,25 @@ bool Replica::ApplyEvent(const QJsonObject& event) {
     const QJsonArray seats = input.value(QLatin1String("seats")).toArray();
     const auto nonces = ReadHashes(input.value(QLatin1String("nonces")));
     if (seats.size() != kPlayers || !nonces) return Fail(QStringLiteral("the start is malformed"));
+    std::array<Seat, kPlayers> players;
     for (int p = 0; p < kPlayers; ++p) {
       const QJsonObject seat = seats[p].toObject();
       const QString name = seat.value(QLatin1String("name")).toString();
       if (!IsAcceptableName(name)) return Fail(QStringLiteral("the start is malformed"));
-      game_.IsActive[p] = seat.value(QLatin1String("active")).toBool();
-      game_.IsHuman[p] = seat.value(QLatin1String("human")).toBool();
-      game_.IsStrong[p] = seat.value(QLatin1String("strong")).toBool();
-      game_.PlayerNames[p] = name.toStdString();
+      players[p] = {seat.value(QLatin1String("active")).toBool(), seat.value(QLatin1String("human")).toBool(),
+                    seat.value(QLatin1String("strong")).toBool(), name.toStdString()};
     }
     const auto commitments = ReadHashes(input.value(QLatin1String("commitments")));
     if (!commitments) return Fail(QStringLiteral("the start is malformed"));
     dice_.SetNonces(*nonces);
     dice_.SetCommitments(*commitments);
     started_ = true;
-    game_.StartGame();
+    follower_.Start(players);
   } else if (!started_) {
     return Fail(QStringLiteral("event %1 came before the start").arg(seq));
   } else if (kind == QLatin1String("roll")) {
     if (colour < 0) return Fail(QStringLiteral("a roll without a colour"));
-    game_.SpeedButton1Click();
+    follower_.Roll();
   } else if (kind == QLatin1String("settle")) {
     int face = 0;
     for (const QJsonValue& item : news) {
@@ -188,31 +168,24 @@ bool Replica::ApplyEvent(const QJsonObject& event) {
       if (o.value(QLatin1String("what")).toString() == QLatin1String("rolled")) face = ReadFace(o.value(QLatin1String("face")));
     }
     const double roll = input.value(QLatin1String("roll")).toDouble(0);
-    if (face == 0 || roll < 1 || !rolling_) return Fail(QStringLiteral("a settle without its roll"));
+    if (face == 0 || roll < 1 || !follower_.rolling()) return Fail(QStringLiteral("a settle without its roll"));
     dice_.Saw(static_cast<std::uint64_t>(roll), face);
-    while (game_.RollFrames < 4) {
-      if (random_.queue.empty()) random_.queue.push_back(0);
-      game_.Timer1Timer();
-    }
-    random_.queue.clear();
-    random_.queue.push_back(face - 1);
-    rolling_ = false;
-    game_.Timer1Timer();
+    follower_.Settle(face);
   } else if (kind == QLatin1String("drop")) {
     const Square from = SquareFromName(input.value(QLatin1String("from")).toString().toStdString());
     const Square to = SquareFromName(input.value(QLatin1String("to")).toString().toStdString());
     if (!IsBoardSquare(from) || !IsBoardSquare(to)) return Fail(QStringLiteral("a drop between unknown squares"));
-    game_.DragDrop(to, from);
+    follower_.Drop(to, from);
   } else if (kind == QLatin1String("control")) {
     if (colour < 0) return Fail(QStringLiteral("a hand-over without a colour"));
-    HandOver(game_, rolling_, colour, input.value(QLatin1String("by")).toString() == QLatin1String("computer"));
+    follower_.Control(colour, input.value(QLatin1String("by")).toString() == QLatin1String("computer"));
   } else {
     return Fail(QStringLiteral("an event of unknown kind"));
   }
 
   for (const QJsonValue& item : news) {
     const QJsonObject o = item.toObject();
-    if (o.value(QLatin1String("what")).toString() == QLatin1String("rolling")) QueueFrames(o, 0);
+    if (o.value(QLatin1String("what")).toString() == QLatin1String("rolling")) follower_.QueueFrames(ReadFrames(o), 0);
   }
   // The animation frame shown is the window's own business; everything
   // else must be the server's.

@@ -11,10 +11,8 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <deque>
-
 #include "client/dice_check.h"
-#include "random_source.h"
+#include "client/game_follower.h"
 
 namespace brisko {
 class Game;
@@ -22,13 +20,6 @@ class Window;
 }  // namespace brisko
 
 namespace brisko::net {
-
-// The die values a replica's game asks for, as the server announced them.
-class ReplayRandom : public RandomSource {
- public:
-  int Next() override;
-  std::deque<int> queue;
-};
 
 class Replica {
  public:
@@ -46,7 +37,7 @@ class Replica {
   // animation frame, but never settles the roll (that waits for the server).
   void AnimationTick();
 
-  bool rolling() const { return rolling_; }
+  bool rolling() const { return follower_.rolling(); }
   bool started() const { return started_; }
   quint64 seq() const { return seq_; }
   const QString& error() const { return error_; }
@@ -55,19 +46,15 @@ class Replica {
 
  private:
   bool Fail(const QString& why);
-  // A welcome's side bar (dice, turn markers, emphasised names): whether it
-  // is well formed, and putting one that is on the window.
-  static bool IsShown(const QJsonObject& shown);
-  void ApplyShown(const QJsonObject& shown);
-  void QueueFrames(const QJsonObject& rolling, int alreadyShown);
+  // A welcome's side bar (dice, turn markers, emphasised names), when it is
+  // well formed.
+  static std::optional<SideBar> ReadShown(const QJsonObject& shown);
 
   Game& game_;
-  Window& window_;
-  ReplayRandom& random_;
+  GameFollower follower_;
   DiceCheck dice_;
   quint64 seq_ = 0;
   bool started_ = false;
-  bool rolling_ = false;
   QString error_;
 };
 
