@@ -8,6 +8,7 @@
 #include <deque>
 #include <stdexcept>
 
+#include "protocol/drop_verdict.h"
 #include "protocol/hand_over.h"
 #include "protocol/secure_random.h"
 
@@ -459,18 +460,15 @@ void Room::Drop(int member, const Intention& intention, qint64 now) {
     return Refuse(connection, intention.id, "drop", "not-your-turn");
   }
   if (game_->AwaitingRoll) return Refuse(connection, intention.id, "drop", "must-roll");
-  // A drag starts only on a square that holds a piece of the colour on turn
-  // (on the screen, only such squares can be picked up); the drag-over rule
-  // then decides, so that a refused drop never reaches the drop handler. It
-  // changes nothing but drag cursors.
-  if (!game_->HoldsPieceOf(intention.from, player)) return Refuse(connection, intention.id, "drop", "illegal-move");
-  if (!game_->DragOver(intention.to, intention.from) || !IsPathSquare(intention.to)) {
-    return Refuse(connection, intention.id, "drop", "illegal-move");
-  }
-  if (intention.to == intention.from || game_->SquareOwner(intention.to) == game_->SquareOwner(intention.from)) {
-    // The drop rule would accept and then do nothing: the square holds the
-    // player's own piece.
-    return Refuse(connection, intention.id, "drop", "no-change");
+  switch (JudgeDrop(*game_, player, intention.from, intention.to)) {
+    case DropVerdict::IllegalMove:
+      return Refuse(connection, intention.id, "drop", "illegal-move");
+    case DropVerdict::NoChange:
+      // The drop rule would accept and then do nothing: the square holds the
+      // player's own piece.
+      return Refuse(connection, intention.id, "drop", "no-change");
+    case DropVerdict::Moves:
+      break;
   }
   Reply(connection, intention.id, "drop");
   const QJsonObject input{{"kind", "drop"}, {"colour", Colour(player)}, {"from", Name(intention.from)}, {"to", Name(intention.to)}};
