@@ -17,6 +17,7 @@
 #include "client/bot_player.h"
 #include "server/game_server.h"
 #include "network/network_play.h"
+#include "loopback_server.h"
 #include "ui_test_support.h"
 
 using namespace brisko;
@@ -143,15 +144,10 @@ class NetworkSeatsTest : public QObject {
   // game at once: the others see the computer take the seat for good, not a
   // minute later as for a lost connection.
   void aFriendWhoStartsANewGameLeavesAtOnce() {
-    net::ServerLimits limits;
-    limits.room.dieTickMs = 2;
-    net::GameServer server(limits);
-    QString error;
-    QVERIFY2(server.Listen(QHostAddress::LocalHost, 0, std::nullopt, &error), qPrintable(error));
-    net::Invitation where;
-    where.host = QStringLiteral("127.0.0.1");
-    where.port = server.port();
-    where.tls = false;
+    net::GameServer server(FastDie());
+    const auto listening = ListenOnLoopback(server);
+    QVERIFY(listening);
+    net::Invitation where = *listening;
     net::BotPlayer ann(QStringLiteral("Ann"));
     std::array<net::SeatRequest, kPlayers> seats{};
     seats[0] = {net::SeatKind::Host, QStringLiteral("Ann")};

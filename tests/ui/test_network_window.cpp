@@ -22,6 +22,7 @@
 #include "network/network_play.h"
 #include "protocol/wire_position.h"
 #include "client/replica.h"
+#include "loopback_server.h"
 #include "ui_test_support.h"
 
 using namespace brisko;
@@ -126,15 +127,10 @@ class NetworkWindowTest : public QObject {
   }
 
   void aJoinedWindowIsToldOfALostConnectionAndOfTheServersEndWithoutBeingBlocked() {
-    net::ServerLimits limits;
-    limits.room.dieTickMs = 2;
-    net::GameServer server(limits);
-    QString error;
-    QVERIFY2(server.Listen(QHostAddress::LocalHost, 0, std::nullopt, &error), qPrintable(error));
-    net::Invitation where;
-    where.host = QStringLiteral("127.0.0.1");
-    where.port = server.port();
-    where.tls = false;
+    net::GameServer server(FastDie());
+    const auto listening = ListenOnLoopback(server);
+    QVERIFY(listening);
+    const net::Invitation where = *listening;
 
     net::BotPlayer host(QStringLiteral("Ann"));
     std::array<net::SeatRequest, kPlayers> seats{};
