@@ -31,6 +31,11 @@ NetworkBanner::NetworkBanner(QWidget* client, const QRect& area) : QLabel(client
   takeBack_ = new QPushButton(tr("Take my seat &back"), client);
   takeBack_->setObjectName(QStringLiteral("TakeSeatBack"));
   takeBack_->setToolTip(tr("You play your colour again instead of the computer."));
+  // Of a piece with the line it answers.
+  takeBack_->setStyleSheet(QStringLiteral(
+      "QPushButton { background: rgba(0, 0, 0, 190); color: white; border: 1px solid rgba(255, 255, 255, 140);"
+      " border-radius: 4px; padding: 4px 12px; }"
+      "QPushButton:hover, QPushButton:focus { border-color: white; background: rgba(30, 30, 30, 220); }"));
   takeBack_->hide();
   connect(takeBack_, &QPushButton::clicked, this, &NetworkBanner::takeBack);
 }
