@@ -95,6 +95,10 @@ class NetworkSeatsTest : public QObject {
         "You did not move in time: the computer plays Red for you. Roll, or press Take my seat back, to play it "
         "again.");
     QTRY_VERIFY_WITH_TIMEOUT(table.Banner()->text() == replaced, 5000);
+    // The line as a screen reader reads it again: the label's name says
+    // what it is, its description what it says.
+    QCOMPARE(table.Banner()->accessibleName(), QStringLiteral("Network game"));
+    QCOMPARE(table.Banner()->accessibleDescription(), replaced);
     QCOMPARE(table.told.filter(replaced).size(), 1);
     QVERIFY(!game.IsHuman[0]);
     QTRY_VERIFY(table.TakeBack()->isVisible());
