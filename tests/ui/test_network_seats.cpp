@@ -8,6 +8,7 @@
 // as lost, then away, then back. Nothing of it blocks the window.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -61,12 +62,17 @@ class NetworkSeatsTest : public QObject {
  private slots:
   void aPlayerWhoDoesNotActIsWarnedReplacedAndTakesTheSeatBack_data() {
     QTest::addColumn<bool>("byTheLine");
-    QTest::newRow("by rolling") << false;
-    QTest::newRow("by the button on the line") << true;
+    QTest::addColumn<bool>("automaticRolling");
+    QTest::newRow("by rolling") << false << false;
+    QTest::newRow("by the button on the line") << true << false;
+    // Automatic rolling rolls for a player who plays: it never takes the
+    // seat back by itself.
+    QTest::newRow("by rolling, with automatic rolling ticked") << false << true;
   }
 
   void aPlayerWhoDoesNotActIsWarnedReplacedAndTakesTheSeatBack() {
     QFETCH(bool, byTheLine);
+    QFETCH(bool, automaticRolling);
     net::RoomLimits room;
     room.turnLimitMs = 3500;
     room.hurryMs = 3000;
@@ -104,6 +110,16 @@ class NetworkSeatsTest : public QObject {
     QTRY_VERIFY(table.TakeBack()->isVisible());
     QVERIFY(table.RollButton()->isEnabled());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    if (automaticRolling) {
+      QSignalSpy events(&network, &NetworkPlay::turnChanged);
+      Control<QCheckBox>(table.form, "AutoRoll")->setChecked(true);
+      // The game goes on with the computer's steps for Red and Bo's.
+      QTRY_VERIFY_WITH_TIMEOUT(events.count() >= 4, 5000);
+      QVERIFY(network.SeatTakenOver());
+      QVERIFY(!game.IsHuman[0]);
+      QCOMPARE(table.Banner()->text(), replaced);
+    }
 
     if (byTheLine) {
       QTest::mouseClick(table.TakeBack(), Qt::LeftButton);
