@@ -1337,15 +1337,21 @@ def player_killed(test):
     check(not any(showing(p.take_back) for p in others), "Take my seat back shows in a window whose seat is its own")
     log("every window says the computer plays %s for %s" % (colour, name))
 
-    # The game goes on with the computer's steps for the colour, the boards
-    # alike at the next rest; then the player rolls and plays again. (The
-    # windows write no rest while the computer plays: the last one they wrote
-    # is the player's, which nobody is to act at.)
+    # The game goes on with the computer's steps for the colour up to a rest
+    # where a person must move, the boards alike there; then, while nothing
+    # else is told, the player rolls and plays again. (The windows write no
+    # rest while the computer plays: the last one they wrote is the player's,
+    # which nobody is to act at.)
     test.bus.wait(lambda: test.read_all() or test.agreed_rest(test.players) not in (None, idle_rest), STEP_TIMEOUT,
                   "the game to go on with the computer's steps for " + colour)
-    compared = test.compared_rests
-    more = test.play(until=lambda: test.compared_rests > compared, label="while the computer plays " + colour)
+
+    def a_person_owes_a_move():
+        rest = test.agreed_rest(test.players)
+        return rest is not None and rest != idle_rest and re.match(r"wait for=move .* seat=Human", rest[1]) and rest
+    more = test.play(until=a_person_owes_a_move, label="while the computer plays " + colour)
     moves = {who: moves[who] + more[who] for who in moves}
+    rest = a_person_owes_a_move()
+    test.compare_boards("while the computer plays %s, rest %s" % (colour, rest), host.positions[rest[0] - 1])
     since = test.bus.news_count()
     test.roll(idler)
     test.expect_line([idler], "You play %s again." % colour, since)
