@@ -16,10 +16,20 @@
 #   server-game    the same game through a dedicated brisko-qorva-server with a
 #                  self-signed certificate, which the host pins by the address
 #                  the server's log gives
-#   player-killed  a friend's program is killed in the middle of a game; started
-#                  again, it joins with the same invitation and name, takes
-#                  its seat back with the pass the desktop's keyring kept,
-#                  and the game is played to the end as in whole-game
+#   player-killed  a friend's program is killed in the middle of a game: the
+#                  others' lines over the board say the friend has lost the
+#                  connection; started again, it joins with the same
+#                  invitation and name, takes its seat back with the pass the
+#                  desktop's keyring kept, and the others' lines say the
+#                  friend is back. Then a friend who owes a move does nothing
+#                  (the room in the host's program has a turn limit of 30 s):
+#                  their line counts down, heard once by the screen reader;
+#                  past the limit every window's line says the computer plays
+#                  the colour (in the player's own words in theirs), the
+#                  boards stay alike; the player rolls, every line says the
+#                  seat is theirs again, and the game is played to the end as
+#                  in whole-game. Each line is read on the accessibility bus
+#                  and must also have been given to the screen reader
 #   host-killed    the host's program is killed in the middle of a game: the
 #                  friends are told, their windows still answer, and Exit ends
 #                  each with exit code 0
@@ -28,7 +38,9 @@
 #                  in reading order, on both pages
 # The program's diagnostic lines (QT_LOGGING_RULES="brisko.*.info=true") say
 # what each window's game did: the position at each roll's start, each roll's
-# result, and each rest (who must roll or move next).
+# result, and each rest (who must roll or move next). The boards are compared
+# without the line over the board and its button, where each window tells
+# its own news.
 import ctypes
 import os
 import re
@@ -60,6 +72,17 @@ CASE_SECONDS = {"whole-game": 840, "server-game": 840, "player-killed": 840, "ho
 AUTO_AFTER = 4
 # No step of a game may keep everyone waiting this long.
 STEP_TIMEOUT = 30
+# In player-killed the room in the host's program hands a person's step to
+# the computer after this wait, warning the person this long before: far
+# above a step of the driver (a few seconds at most) and above the restart
+# and rejoin of a killed program (under ten seconds), so that only the
+# player who idles on purpose is warned and replaced; it is 120 s and 20 s
+# for players.
+TURN_LIMIT_MS = 30000
+HURRY_MS = 10000
+# What the line over the board says to a player who owes a step near the
+# turn limit ("second(s)", or the plural forms of a translation).
+COUNTDOWN = r"Your move with %s: the computer plays it in (\d+) second(?:s|\(s\))? unless you act\."
 
 
 def log(*words):
@@ -180,6 +203,18 @@ class Shot:
         at = (y * self.width + x) * 3
         return tuple(self.rgb[at:at + 3])
 
+    def blank(self, boxes):
+        """The shot with the boxes (x, y, width, height, in the shot) black."""
+        rgb = bytearray(self.rgb)
+        for x, y, width, height in boxes:
+            left, right = max(0, x), min(self.width, x + width)
+            for row in range(max(0, y), min(self.height, y + height)):
+                if left < right:
+                    at = row * self.width
+                    rgb[(at + left) * 3:(at + right) * 3] = bytes((right - left) * 3)
+        check(len(rgb) == len(self.rgb), "a blanked shot of the wrong size")
+        return Shot(self.width, self.height, bytes(rgb))
+
     def save(self, path):
         with open(path, "wb") as f:
             f.write(b"P6\n%d %d\n255\n" % (self.width, self.height))
@@ -231,7 +266,33 @@ class Bus:
     def __init__(self):
         self.focused = {}       # pid -> the accessible that last took the focus
         self.focus_count = {}   # pid -> how many times the focus moved
+        self.heard = {}         # pid -> the notifications a screen reader was given, in order
         pyatspi.Registry.registerEventListener(self.on_event, "object:state-changed:focused")
+
+    def listen_to_news(self):
+        """From now on, what each program gives a screen reader to say: a
+        notification shown, read as the event is (Qt's event of a new name
+        carries no name; news come seconds apart when it matters)."""
+        pyatspi.Registry.registerEventListener(self.on_news, "object:state-changed:showing")
+
+    def on_news(self, event):
+        try:
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                pid = event.source.get_process_id()
+                self.heard.setdefault(pid, []).append(event.source.name)
+                if os.environ.get("NETWORK_TRACE"):
+                    log("news", pid, repr(self.heard[pid][-1]))
+        except Exception as error:  # an object gone meanwhile
+            log("event dropped:", error)
+
+    def news_of(self, player, since=None):
+        """What `player`'s current program was told, after the count `since`
+        gave (`since` maps a program's id to a number of notifications)."""
+        heard = self.heard.get(player.proc.pid, [])
+        return heard[(since or {}).get(player.proc.pid, 0):]
+
+    def news_count(self):
+        return {pid: len(heard) for pid, heard in self.heard.items()}
 
     def on_event(self, event):
         try:
@@ -391,16 +452,21 @@ class Player:
     def learn_board(self):
         frame = self.top(MAIN_TITLE)
         self.squares = {}
+        self.line = self.take_back = None
         for node in descendants(frame):
             match = PLACE_RE.match(node.name or "")
             if match:
                 self.squares[match.group(1)] = node
             elif node.name == "Roll Dice":
                 self.roll_button = node
-            elif node.name == "Network game" and node.getRole() == pyatspi.ROLE_LABEL:
-                self.news_line = node
             elif node.name == "Automatic Rolling" and node.getRole() == pyatspi.ROLE_CHECK_BOX:
                 self.auto_box = node
+            elif node.name == "Network game" and node.getRole() == pyatspi.ROLE_LABEL:
+                self.line = node
+            elif node.name == "Take my seat back" and node.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                self.take_back = node
+        check(self.line is not None and self.take_back is not None,
+              "%s: no line over the board or no Take my seat back in the tree" % self.name)
         check(len(self.squares) == 72, "%s: the tree holds %d squares" % (self.name, len(self.squares)))
         self.centres = {place: centre(node) for place, node in self.squares.items()}
         self.boxes = {place: node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -412,30 +478,6 @@ class Player:
 
     def board(self):
         return self.screen.grab(*self.board_box)
-
-    def news_box(self):
-        """Where the line over the board shows news, while it does, as
-        (left, top, right, bottom) in the board's shot; else None."""
-        line = getattr(self, "news_line", None)
-        try:
-            if line is None or not showing(line):
-                return None
-            box = line.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        except Exception:   # gone, or the bus too busy to answer in time
-            return None
-        left, top = box.x - self.board_box[0], box.y - self.board_box[1]
-        return left, top, left + box.width, top + box.height
-
-    @staticmethod
-    def without_box(shot, box):
-        """The shot with a box of it (left, top, right, bottom) blanked out."""
-        left, top = max(box[0], 0), max(box[1], 0)
-        right, bottom = min(box[2], shot.width), min(box[3], shot.height)
-        rgb = bytearray(shot.rgb)
-        for y in range(top, bottom):
-            row = y * shot.width
-            rgb[(row + left) * 3:(row + right) * 3] = bytes(max(right - left, 0) * 3)
-        return Shot(shot.width, shot.height, bytes(rgb))
 
     def without_frame(self, shot, place):
         """The shot with the frame a square's focus mark may draw blanked
@@ -455,17 +497,36 @@ class Player:
         check(len(rgb) == len(shot.rgb), "the frame of %s lies outside the board" % place)
         return Shot(shot.width, shot.height, bytes(rgb))
 
-    def shows(self, shot, letters):
-        """Where the screen's pieces differ from the position's letters."""
+    def shows(self, shot, letters, covered=()):
+        """Where the screen's pieces differ from the position's letters; a
+        square whose centre lies in one of the `covered` boxes is not seen."""
         left, top = self.board_box[0], self.board_box[1]
         wrong = []
         for index, place in enumerate(PLACES):
             x, y = self.centres[place]
+            if any(bx <= x - left < bx + bw and by <= y - top < by + bh for bx, by, bw, bh in covered):
+                continue
             rgb = shot.pixel(x - left, y - top)
             letter = letters[index]
             if letter == "." and rgb in PIECE_RGB.values() or letter != "." and rgb != PIECE_RGB[letter]:
                 wrong.append("%s=%s shows %s" % (place, letter, rgb))
         return wrong
+
+    def line_says(self):
+        """The line over the board as a screen reader reads it (its
+        description), or None while it does not show."""
+        return self.line.description if showing(self.line) else None
+
+    def covers(self):
+        """Where this window's line over the board and its Take my seat back
+        button show, as boxes in the board: what they say is this window's
+        own news."""
+        boxes = []
+        for node in (self.line, self.take_back):
+            if showing(node):
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                boxes.append((box.x - self.board_box[0], box.y - self.board_box[1], box.width, box.height))
+        return boxes
 
     def focused_place(self):
         node = self.test.bus.focused.get(self.proc.pid)
@@ -501,6 +562,7 @@ class NetworkTest:
                         BRISKO_TEST_DIE_TICK_MS=str(DIE_TICK_MS),
                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.compared_rests = 0
+        self.handled = None     # the rest the driver last acted at, across calls of play()
         self.checked_positions = []
         self.compared_rolls = set()
         self.learnt = {}
@@ -736,9 +798,9 @@ class NetworkTest:
         live = live or self.players
         deadline = time.monotonic() + 5
         while True:
-            shots = self.boards(live)
+            shots, covered = self.boards(live)
             same = all(s.rgb == shots[0].rgb for s in shots)
-            wrong = [] if letters is None else [(p.name, p.shows(s, letters)) for p, s in zip(live, shots)]
+            wrong = [] if letters is None else [(p.name, p.shows(s, letters, covered)) for p, s in zip(live, shots)]
             wrong = [w for w in wrong if w[1]]
             if same and not wrong:
                 return
@@ -752,21 +814,23 @@ class NetworkTest:
 
     def boards(self, live):
         """The boards of `live` on their screens, with the square where a
-        keyboard player's focus mark is left out of all of them (only that
-        player's own window shows the mark), and the news line over the
-        board where one shows."""
+        keyboard player's focus mark is left out of all of them: only that
+        player's own window shows the mark. So is, in all of them, wherever
+        a window's line over the board (or the button under it) shows: each
+        window tells its news in its own words and for its own time. Returns
+        the shots and the boxes left out."""
         shots = [p.board() for p in live]
         for p in live:
             place = p.focused_place() if p.how == "keys" else ""
             if place:
                 shots = [q.without_frame(shot, place) for q, shot in zip(live, shots)]
-        # The line over the board tells each player their own news ("You
-        # play Blue."), for a few seconds: what lies under it is left out.
+        covered = []
         for p in live:
-            box = p.news_box()
-            if box is not None:
-                shots = [Player.without_box(shot, box) for shot in shots]
-        return shots
+            try:
+                covered += p.covers()
+            except Exception as error:  # the bus too busy to answer in time: the caller looks again
+                log("%s's line over the board unread: %s" % (p.name, error))
+        return [shot.blank(covered) for shot in shots], covered
 
     def legal_moves(self, colour, face, letters):
         """The drops the rules may accept, the yard's pieces first."""
@@ -933,7 +997,7 @@ class NetworkTest:
         are compared at every rest and during every roll every window has
         seen start."""
         live = live or self.players
-        handled = compared = None
+        handled, compared = self.handled, None
         acted_at = time.monotonic()
         progress = (0, 0)
         progress_at = time.monotonic()
@@ -942,6 +1006,7 @@ class NetworkTest:
             self.read_all()
             for p in live:
                 check(p.alive(), "%s's program ended (exit %s)" % (p.name, p.proc.poll()))
+            self.handled = handled
             if all(p.wins for p in live):
                 return moves
             if until is not None and until():
@@ -958,14 +1023,14 @@ class NetworkTest:
             rolled = {len(p.rolls) for p in live}
             if len(counts) == 1 and rolled == {min(counts) - 1} and min(counts) not in self.compared_rolls:
                 k = min(counts)
-                shots = self.boards(live)
+                shots, covered = self.boards(live)
                 self.read_all()
                 if {len(p.rolls) for p in live} == {k - 1} and {len(p.positions) for p in live} == {k}:
                     letters = live[0].positions[k - 1]
                     check(all(p.positions[k - 1] == letters for p in live),
                           "roll %d started from different positions: %s" % (k, [p.positions[k - 1] for p in live]))
-                    if all(s.rgb == shots[0].rgb for s in shots) and not any(p.shows(s, letters)
-                                                                            for p, s in zip(live, shots)):
+                    if all(s.rgb == shots[0].rgb for s in shots) and \
+                            not any(p.shows(s, letters, covered) for p, s in zip(live, shots)):
                         self.compared_rolls.add(k)
             rest = self.agreed_rest(live)
             if rest is None or rest == handled:
@@ -1068,6 +1133,21 @@ class NetworkTest:
             p.key("alt+x")
             self.expect_exit(p)
 
+    def expect_line(self, players, text, since, seconds=10):
+        """Each window of `players` shows `text`, word for word, on the line
+        over the board, and gave it to its screen reader after `since`
+        (Bus.news_count). (Whether only once cannot be told here: news that
+        come a moment apart may both be read with the later one's words.)"""
+        for p in players:
+            try:
+                self.bus.wait(lambda: p.line_says() == text, seconds, "the line")
+            except Failure:
+                raise Failure("%s's line over the board says %r, not %r" % (p.name, p.line_says(), text))
+            try:
+                self.bus.wait(lambda: times_told(self.bus.news_of(p, since), text), 5, "the news")
+            except Failure:
+                raise Failure("%s's screen reader was not told %r: %s" % (p.name, text, self.bus.news_of(p, since)))
+
     def expect_exit(self, p):
         try:
             code = p.proc.wait(timeout=15)
@@ -1083,6 +1163,8 @@ class NetworkTest:
                                                   "running" if p.alive() else "exit %s" % (p.proc and p.proc.poll())))
             for line in p.lines[-25:]:
                 print("    " + line)
+            if p.proc is not None and getattr(self, "bus", None) and self.bus.heard.get(p.proc.pid):
+                print("    screen reader's last news:", self.bus.heard[p.proc.pid][-8:])
             try:
                 print("    status:", repr(self.status(p)) if p.app else None)
             except Exception as error:
@@ -1095,6 +1177,13 @@ class NetworkTest:
                 print("---- %s" % name)
                 with open(path, errors="replace") as f:
                     print("".join(f.readlines()[-20:]), end="")
+
+
+def times_told(heard, sentence):
+    """How many of the notifications `heard` told `sentence` whole: the news
+    of a moment reach a screen reader together."""
+    whole = re.compile(r"(^|\s)%s($|\s)" % re.escape(sentence))
+    return sum(1 for said in heard if whole.search(said or ""))
 
 
 def seat_lines(host):
@@ -1158,10 +1247,12 @@ def whole_game(test, server=False):
 
 def player_killed(test):
     test.players = [Player(test, "host", "mouse"), Player(test, "bo", "mouse"), Player(test, "gil", "keys")]
+    host, bo, gil = test.players
+    host.env.update(BRISKO_TEST_TURN_LIMIT_MS=str(TURN_LIMIT_MS), BRISKO_TEST_HURRY_MS=str(HURRY_MS))
+    test.bus.listen_to_news()
     for p in test.players:
         test.start_program(p)
     line = test.host_and_join()
-    host, bo, gil = test.players
 
     # Into the game, until it waits for a person's move: nothing happens then
     # until that person moves, so what the restarted window is shown can be
@@ -1172,8 +1263,14 @@ def player_killed(test):
     test.play(until=at_a_move, label="before the kill")
     rest = test.agreed_rest(test.players)
     log("killing bo's program after %d rolls, at %s" % (len(host.rolls), rest))
+    since = test.bus.news_count()
     bo.proc.send_signal(signal.SIGKILL)
     bo.proc.wait(timeout=10)
+    # The others' boards say so at once.
+    blue = next(iter(bo.colours))
+    test.expect_line([host, gil], "Bo (%s) has lost the connection. The computer plays %s if Bo is not back soon."
+                     % (blue, blue), since)
+    log("the host's and gil's boards say that bo has lost the connection")
 
     # Started again, as a player would after a crash: the same invitation
     # and name. A new run knows the game from the server's welcome on; its
@@ -1182,22 +1279,93 @@ def player_killed(test):
     test.start_program(bo)
     bo.positions, bo.rolls = history
     bo.own_rolls, bo.auto = 0, False
+    since = test.bus.news_count()
     test.join(bo, line, "Bo")
     test.wait_status(bo, "The game is under way.", 30)
+    test.expect_line([host, gil], "Bo (%s) is back." % blue, since)
     test.move_dialog_aside(bo)
     bo.xdo("windowactivate", "--sync", bo.main)
     seats = test.bus.wait(lambda: seat_lines(host), 20, "bo back in the host's list of players")
-    check(seats.get(next(iter(bo.colours))) == "Bo", "bo's seat after the rejoin: %s" % seats)
+    check(seats.get(blue) == "Bo", "bo's seat after the rejoin: %s" % seats)
     # The restarted window shows the game where it stands.
     wait_until(lambda: test.read_all() or (bo.rests and bo.rests[-1] == rest), 20,
                "bo's window at the rest the game waits in")
     test.compare_boards("after the rejoin", None, test.players)
+    log("bo's program, started again, took its seat back; the others' boards say bo is back")
 
-    moves = test.play(label="after the rejoin")
+    # Then a friend who owes a move does nothing (a move, which automatic
+    # rolling never makes for them): warned with a countdown on their line,
+    # then replaced by the computer, every window says so.
+    rolls = len(host.rolls)
+
+    def friend_owes_a_move():
+        rest = test.agreed_rest(test.players)
+        owing = rest and re.match(r"wait for=move colour=(\w+) seat=Human", rest[1])
+        return len(host.rolls) > rolls and owing and test.owner(owing.group(1)) in (bo, gil) and owing.group(1)
+    moves = test.play(until=friend_owes_a_move, label="after the rejoin")
+    colour = friend_owes_a_move()
+    idle_rest = test.agreed_rest(test.players)
+    idler = test.owner(colour)
+    name = test.names[colour]
+    others = [p for p in test.players if p is not idler]
+    log("%s owes a move with %s and does nothing" % (idler.name, colour))
+    since = test.bus.news_count()
+    countdown = re.compile("^%s$" % (COUNTDOWN % colour))
+
+    def counting(below):
+        said = countdown.match(idler.line_says() or "")
+        return said and int(said.group(1)) < below and int(said.group(1))
+    try:
+        first = test.bus.wait(lambda: counting(HURRY_MS // 1000 + 1), TURN_LIMIT_MS / 1000,
+                              "the countdown")
+        second = test.bus.wait(lambda: counting(first), 3, "the countdown to drop")
+    except Failure:
+        raise Failure("%s's line says %r, not a countdown" % (idler.name, idler.line_says()))
+    log("%s's line counts down: %d, then %d seconds" % (idler.name, first, second))
+    test.expect_line([idler], "You did not move in time: the computer plays %s for you. Roll, or press Take my "
+                     "seat back, to play it again." % colour, since, HURRY_MS / 1000 + 10)
+    test.expect_line(others, "%s did not move in time: the computer plays %s until %s is back." % (name, colour, name),
+                     since)
+    warned = [said for said in test.bus.news_of(idler, since) if re.search(COUNTDOWN % colour, said or "")]
+    check(len(warned) == 1, "%s's screen reader heard the countdown %d times: %s" % (idler.name, len(warned), warned))
+    for p in others:
+        check(not any(re.search(COUNTDOWN % colour, said or "") for said in test.bus.news_of(p, since)),
+              "%s was told %s's countdown: %s" % (p.name, idler.name, test.bus.news_of(p, since)))
+    check(showing(idler.take_back) and idler.roll_button.getState().contains(pyatspi.STATE_ENABLED),
+          "%s's window offers no way back: Take my seat back %s, Roll Dice %s" %
+          (idler.name, showing(idler.take_back), idler.roll_button.getState().contains(pyatspi.STATE_ENABLED)))
+    check(not any(showing(p.take_back) for p in others), "Take my seat back shows in a window whose seat is its own")
+    log("every window says the computer plays %s for %s" % (colour, name))
+
+    # The game goes on with the computer's steps for the colour up to a rest
+    # where a person must move, the boards alike there; then, while nothing
+    # else is told, the player rolls and plays again. (The windows write no
+    # rest while the computer plays: the last one they wrote is the player's,
+    # which nobody is to act at.)
+    test.bus.wait(lambda: test.read_all() or test.agreed_rest(test.players) not in (None, idle_rest), STEP_TIMEOUT,
+                  "the game to go on with the computer's steps for " + colour)
+
+    def a_person_owes_a_move():
+        rest = test.agreed_rest(test.players)
+        return rest is not None and rest != idle_rest and re.match(r"wait for=move .* seat=Human", rest[1]) and rest
+    more = test.play(until=a_person_owes_a_move, label="while the computer plays " + colour)
+    moves = {who: moves[who] + more[who] for who in moves}
+    rest = a_person_owes_a_move()
+    test.compare_boards("while the computer plays %s, rest %s" % (colour, rest), host.positions[rest[0] - 1])
+    since = test.bus.news_count()
+    test.roll(idler)
+    test.expect_line([idler], "You play %s again." % colour, since)
+    test.expect_line(others, "%s is back and plays %s again." % (name, colour), since)
+    log("%s rolled and plays %s again; every window says so" % (idler.name, colour))
+
+    more = test.play(label="after the seat came back")
     test.finish()
+    check(more[idler.name] > 0, "%s never moved after taking the seat back: %s" % (idler.name, more))
+    moves = {who: moves[who] + more[who] for who in moves}
     check(moves["bo"] > 0, "bo never moved after the rejoin: %s" % moves)
     test.exit_all()
-    log("bo's program, killed and started again, took its seat back and finished the game")
+    log("bo's program, killed and started again, took its seat back; %s, replaced, took it back; "
+        "the game was finished" % idler.name)
 
 
 def host_killed(test):

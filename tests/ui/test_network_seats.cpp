@@ -8,6 +8,7 @@
 // as lost, then away, then back. Nothing of it blocks the window.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -62,12 +63,17 @@ class NetworkSeatsTest : public QObject {
  private slots:
   void aPlayerWhoDoesNotActIsWarnedReplacedAndTakesTheSeatBack_data() {
     QTest::addColumn<bool>("byTheLine");
-    QTest::newRow("by rolling") << false;
-    QTest::newRow("by the button on the line") << true;
+    QTest::addColumn<bool>("automaticRolling");
+    QTest::newRow("by rolling") << false << false;
+    QTest::newRow("by the button on the line") << true << false;
+    // Automatic rolling rolls for a player who plays: it never takes the
+    // seat back by itself.
+    QTest::newRow("by rolling, with automatic rolling ticked") << false << true;
   }
 
   void aPlayerWhoDoesNotActIsWarnedReplacedAndTakesTheSeatBack() {
     QFETCH(bool, byTheLine);
+    QFETCH(bool, automaticRolling);
     net::RoomLimits room;
     room.turnLimitMs = 3500;
     room.hurryMs = 3000;
@@ -98,11 +104,25 @@ class NetworkSeatsTest : public QObject {
         "You did not move in time: the computer plays Red for you. Roll, or press Take my seat back, to play it "
         "again.");
     QTRY_VERIFY_WITH_TIMEOUT(table.Banner()->text() == replaced, 5000);
+    // The line as a screen reader reads it again: the label's name says
+    // what it is, its description what it says.
+    QCOMPARE(table.Banner()->accessibleName(), QStringLiteral("Network game"));
+    QCOMPARE(table.Banner()->accessibleDescription(), replaced);
     QCOMPARE(table.told.filter(replaced).size(), 1);
     QVERIFY(!game.IsHuman[0]);
     QTRY_VERIFY(table.TakeBack()->isVisible());
     QVERIFY(table.RollButton()->isEnabled());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    if (automaticRolling) {
+      QSignalSpy events(&network, &NetworkPlay::turnChanged);
+      Control<QCheckBox>(table.form, "AutoRoll")->setChecked(true);
+      // The game goes on with the computer's steps for Red and Bo's.
+      QTRY_VERIFY_WITH_TIMEOUT(events.count() >= 4, 5000);
+      QVERIFY(network.SeatTakenOver());
+      QVERIFY(!game.IsHuman[0]);
+      QCOMPARE(table.Banner()->text(), replaced);
+    }
 
     if (byTheLine) {
       QTest::mouseClick(table.TakeBack(), Qt::LeftButton);

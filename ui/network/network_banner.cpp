@@ -43,7 +43,7 @@ NetworkBanner::NetworkBanner(QWidget* client, const QRect& area) : QLabel(client
 void NetworkBanner::Tell(const QString& text, bool lasting) {
   counting_ = false;
   if (text.isEmpty()) return Clear();
-  setText(text);
+  SetLine(text);
   Place();
   if (lasting) {
     hide_->stop();
@@ -59,8 +59,16 @@ void NetworkBanner::Update(const QString& text) {
   }
   counting_ = true;
   hide_->stop();
-  setText(text);
+  SetLine(text);
   Place();
+}
+
+void NetworkBanner::SetLine(const QString& text) {
+  setText(text);
+  // A label with a name of its own has no text on the accessibility bus:
+  // the line is its description, for a screen reader that reads it again
+  // after the announcement.
+  setAccessibleDescription(text);
 }
 
 void NetworkBanner::Place() {

@@ -35,6 +35,7 @@ class NetworkBanner : public QLabel {
   void takeBack();
 
  private:
+  void SetLine(const QString& text);
   void Place();
 
   QRect area_;

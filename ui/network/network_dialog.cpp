@@ -214,10 +214,15 @@ void NetworkDialog::HostClicked() {
     return;
   }
   // Tests of whole games between real programs may speed up the die of the
-  // room this program serves; players never set it.
+  // room this program serves, and shorten the wait for a person who does not
+  // act and its warning; players never set them.
   net::ServerLimits limits;
   const int testTick = qEnvironmentVariableIntValue("BRISKO_TEST_DIE_TICK_MS");
   if (testTick >= 1 && testTick <= 1000) limits.room.dieTickMs = testTick;
+  const int testLimit = qEnvironmentVariableIntValue("BRISKO_TEST_TURN_LIMIT_MS");
+  if (testLimit >= 5000 && testLimit <= limits.room.turnLimitMs) limits.room.turnLimitMs = testLimit;
+  const int testHurry = qEnvironmentVariableIntValue("BRISKO_TEST_HURRY_MS");
+  if (testHurry >= 1000 && testHurry < limits.room.turnLimitMs) limits.room.hurryMs = testHurry;
   const QString error =
       where_->currentIndex() == 0
           ? play_.HostHere(static_cast<quint16>(port_->value()), address_->text().trimmed(), seats, limits)

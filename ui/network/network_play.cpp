@@ -398,7 +398,9 @@ void NetworkPlay::AutoRollChanged(bool checked) {
 }
 
 void NetworkPlay::RollIfAutomatic() {
-  if (autoRoll_ && MayRoll()) Roll();
+  // Automatic rolling rolls for a player who plays; a seat the computer took
+  // from a player who did not act comes back by the player's own act.
+  if (autoRoll_ && !SeatTakenOver() && MayRoll()) Roll();
 }
 
 void NetworkPlay::OnApplied() {
