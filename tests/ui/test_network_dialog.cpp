@@ -454,6 +454,8 @@ class NetworkDialogTest : public QObject {
     QJsonObject create;
     connect(&server, &QWebSocketServer::newConnection, this, [&] {
       QWebSocket* socket = server.nextPendingConnection();
+      // The server hands its sockets over: this one goes with it.
+      socket->setParent(&server);
       connect(socket, &QWebSocket::textMessageReceived, this,
               [&create](const QString& text) { create = QJsonDocument::fromJson(text.toUtf8()).object(); });
     });
