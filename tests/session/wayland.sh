@@ -75,8 +75,13 @@ drive() { /usr/bin/python3 "$(dirname "$0")/atspi_drive.py" "$@" || fail "AT-SPI
 # - Qt's TUIO plugin is the touch screen: it takes touches as UDP datagrams,
 #   delivered without focus since no window is ever active. The network is
 #   the test's own, so TUIO's usual port is free.
+# - The game draws into shared memory; without a GPU, Qt's EGL buffers only
+#   load Mesa's software driver, which Mesa unloads again with an allocation
+#   still held in its globals, and LeakSanitizer then reports it as a leak
+#   of an unknown module. No client buffer integration: no EGL at all.
 touch_port=3333
-export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_IM_MODULE=compose \
+export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=wayland QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none \
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_IM_MODULE=compose \
   QT_QPA_GENERIC_PLUGINS="tuiotouch:udp=$touch_port" QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS=1
 start_program "$program"
 drive wait-window "Brisko Qorva v1.0"
