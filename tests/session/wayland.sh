@@ -68,7 +68,7 @@ pids+=($!)
 
 drive() { /usr/bin/python3 "$(dirname "$0")/atspi_drive.py" "$@" || fail "AT-SPI: $*"; }
 
-# Both only stand in for the seat Weston's headless back end lacks:
+# The first two only stand in for the seat Weston's headless back end lacks:
 # - Qt's Wayland input method asks the seat for its text input and crashes
 #   when there is none (QWaylandInputDevice::textInput, reached from
 #   QComboBox::showPopup); the compose input method reads keys only.
