@@ -3,6 +3,7 @@
 
 #include "protocol/invitation.h"
 
+#include <QHostAddress>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -16,6 +17,9 @@ constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 constexpr int kCodeChars = kCodeBytes * 8 / 5;
 constexpr char kTlsScheme[] = "brisko-qorva";
 constexpr char kPlainScheme[] = "brisko-qorva+plain";
+constexpr char kLinkScheme[] = "https";
+constexpr char kPlainLinkScheme[] = "http";
+constexpr int kMaxHostChars = 253;
 
 QString Grouped(const QString& chars) {
   QString out;
@@ -73,6 +77,17 @@ QString Invitation::ToText() const {
   return url.toString(QUrl::FullyEncoded);
 }
 
+QString Invitation::ToLink() const {
+  if (!fingerprint.isEmpty() || code.isEmpty()) return QString();
+  QUrl url;
+  url.setScheme(tls ? kLinkScheme : kPlainLinkScheme);
+  url.setHost(host);
+  url.setPort(port);
+  url.setPath(QStringLiteral("/"));
+  url.setFragment(code);
+  return url.toString(QUrl::FullyEncoded);
+}
+
 QString Invitation::Url() const {
   QUrl url;
   url.setScheme(tls ? QStringLiteral("wss") : QStringLiteral("ws"));
@@ -84,15 +99,71 @@ QString Invitation::Url() const {
 
 namespace {
 
+// A host as a server may be named: a DNS name of letters, digits, dashes,
+// dots (and underscores, which some local names carry), or an address
+// literal. QUrl lets through more than that (percent signs, Unicode), none of
+// which a game server is named by.
+bool IsServerHost(const QUrl& url) {
+  const QString host = url.host(QUrl::FullyEncoded);
+  if (host.isEmpty() || host.size() > kMaxHostChars) return false;
+  if (host.contains(QLatin1Char(':'))) return !QHostAddress(host).isNull();
+  for (QChar c : host) {
+    const char a = c.toLatin1();
+    const bool allowed = (a >= 'a' && a <= 'z') || (a >= 'A' && a <= 'Z') || (a >= '0' && a <= '9') || a == '-' ||
+                         a == '.' || a == '_';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+std::optional<QByteArray> Fingerprint(const QString& hex) {
+  if (hex.size() != 64) return std::nullopt;
+  for (QChar c : hex) {
+    if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))) return std::nullopt;
+  }
+  return QByteArray::fromHex(hex.toLatin1());
+}
+
+// A link a browser opens: https://host:port/#CODE, or with `withCode`
+// false the server's page, https://host:port/. A browser goes to the
+// scheme's own port when the link names none, and so does the game.
+std::optional<Invitation> ParseLink(const QUrl& url, bool withCode) {
+  Invitation invitation;
+  invitation.tls = url.scheme() == QLatin1String(kLinkScheme);
+  const int port = url.port(invitation.tls ? 443 : 80);
+  if (port <= 0 || port > 65535) return std::nullopt;
+  invitation.port = static_cast<quint16>(port);
+  invitation.host = url.host();
+  if (!url.path().isEmpty() && url.path() != QLatin1String("/")) return std::nullopt;
+  if (url.hasQuery()) return std::nullopt;
+  if (withCode) {
+    if (!url.hasFragment()) return std::nullopt;
+    const auto code = NormalizeCode(url.fragment(QUrl::FullyDecoded));
+    if (!code) return std::nullopt;
+    invitation.code = *code;
+  } else if (url.hasFragment()) {
+    return std::nullopt;
+  }
+  return invitation;
+}
+
 // An invitation, or with `withCode` false a server's address: the same
 // without a code ("brisko-qorva://host:port?sha256=HEX").
 std::optional<Invitation> Parse(const QString& text, bool withCode) {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty() || trimmed.size() > 512) return std::nullopt;
   const QUrl url(trimmed, QUrl::StrictMode);
-  if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasFragment()) {
+  if (!url.isValid() || !url.userInfo().isEmpty() || !url.userName().isEmpty() || !IsServerHost(url)) {
     return std::nullopt;
   }
+  // "https://@host/" has user info too, only an empty one.
+  if (trimmed.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('/'), 2, 2).contains(QLatin1Char('@'))) {
+    return std::nullopt;
+  }
+  if (url.scheme() == QLatin1String(kLinkScheme) || url.scheme() == QLatin1String(kPlainLinkScheme)) {
+    return ParseLink(url, withCode);
+  }
+  if (url.hasFragment()) return std::nullopt;
   Invitation invitation;
   if (url.scheme() == QLatin1String(kTlsScheme)) {
     invitation.tls = true;
@@ -119,13 +190,9 @@ std::optional<Invitation> Parse(const QString& text, bool withCode) {
   const auto items = query.queryItems(QUrl::FullyDecoded);
   for (const auto& [key, value] : items) {
     if (key != QLatin1String("sha256") || !invitation.fingerprint.isEmpty()) return std::nullopt;
-    if (value.size() != 64) return std::nullopt;
-    for (QChar c : value) {
-      if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))) {
-        return std::nullopt;
-      }
-    }
-    invitation.fingerprint = QByteArray::fromHex(value.toLatin1());
+    const auto fingerprint = Fingerprint(value);
+    if (!fingerprint) return std::nullopt;
+    invitation.fingerprint = *fingerprint;
   }
   if (!invitation.tls && !invitation.fingerprint.isEmpty()) return std::nullopt;
   return invitation;
@@ -136,5 +203,25 @@ std::optional<Invitation> Parse(const QString& text, bool withCode) {
 std::optional<Invitation> ParseInvitation(const QString& text) { return Parse(text, true); }
 
 std::optional<Invitation> ParseServerAddress(const QString& text) { return Parse(text, false); }
+
+bool IsLocalNetworkAddress(const QString& host) {
+  QString literal = host.trimmed();
+  if (literal.startsWith(QLatin1Char('[')) && literal.endsWith(QLatin1Char(']'))) literal = literal.mid(1).chopped(1);
+  QHostAddress address;
+  // Only a whole dotted quad: the short forms ("10", "10.1") the parser
+  // takes would read as other addresses than the one meant.
+  if (!address.setAddress(literal)) return false;
+  if (address.protocol() == QAbstractSocket::IPv4Protocol && literal.count(QLatin1Char('.')) != 3) return false;
+  bool isV4 = false;
+  const quint32 v4 = address.toIPv4Address(&isV4);
+  if (isV4) {
+    const auto in = [v4](quint32 net, int bits) { return (v4 >> (32 - bits)) == (net >> (32 - bits)); };
+    return in(0x0A000000, 8) || in(0xAC100000, 12) || in(0xC0A80000, 16) || in(0xA9FE0000, 16) || in(0x7F000000, 8);
+  }
+  // IPv6 link-local (fe80::/10) is left out: it means nothing in a link
+  // without the interface's name, which browsers do not take.
+  if (address.protocol() != QAbstractSocket::IPv6Protocol) return false;
+  return address.isLoopback() || (address.toIPv6Address()[0] & 0xFE) == 0xFC;
+}
 
 }  // namespace brisko::net
