@@ -3,7 +3,6 @@
 
 #include "protocol/invitation.h"
 
-#include <QHostAddress>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -106,7 +105,8 @@ namespace {
 bool IsServerHost(const QUrl& url) {
   const QString host = url.host(QUrl::FullyEncoded);
   if (host.isEmpty() || host.size() > kMaxHostChars) return false;
-  if (host.contains(QLatin1Char(':'))) return !QHostAddress(host).isNull();
+  // QUrl has read an IPv6 address in brackets strictly already.
+  if (host.contains(QLatin1Char(':'))) return true;
   for (QChar c : host) {
     const char a = c.toLatin1();
     const bool allowed = (a >= 'a' && a <= 'z') || (a >= 'A' && a <= 'Z') || (a >= '0' && a <= '9') || a == '-' ||
@@ -203,25 +203,5 @@ std::optional<Invitation> Parse(const QString& text, bool withCode) {
 std::optional<Invitation> ParseInvitation(const QString& text) { return Parse(text, true); }
 
 std::optional<Invitation> ParseServerAddress(const QString& text) { return Parse(text, false); }
-
-bool IsLocalNetworkAddress(const QString& host) {
-  QString literal = host.trimmed();
-  if (literal.startsWith(QLatin1Char('[')) && literal.endsWith(QLatin1Char(']'))) literal = literal.mid(1).chopped(1);
-  QHostAddress address;
-  // Only a whole dotted quad: the short forms ("10", "10.1") the parser
-  // takes would read as other addresses than the one meant.
-  if (!address.setAddress(literal)) return false;
-  if (address.protocol() == QAbstractSocket::IPv4Protocol && literal.count(QLatin1Char('.')) != 3) return false;
-  bool isV4 = false;
-  const quint32 v4 = address.toIPv4Address(&isV4);
-  if (isV4) {
-    const auto in = [v4](quint32 net, int bits) { return (v4 >> (32 - bits)) == (net >> (32 - bits)); };
-    return in(0x0A000000, 8) || in(0xAC100000, 12) || in(0xC0A80000, 16) || in(0xA9FE0000, 16) || in(0x7F000000, 8);
-  }
-  // IPv6 link-local (fe80::/10) is left out: it means nothing in a link
-  // without the interface's name, which browsers do not take.
-  if (address.protocol() != QAbstractSocket::IPv6Protocol) return false;
-  return address.isLoopback() || (address.toIPv6Address()[0] & 0xFE) == 0xFC;
-}
 
 }  // namespace brisko::net

@@ -59,9 +59,4 @@ std::optional<Invitation> ParseInvitation(const QString& text);
 // Also a link without its code ("https://host:port/").
 std::optional<Invitation> ParseServerAddress(const QString& text);
 
-// Whether `host` is an address literal that only this computer or its local
-// network reaches: IPv4 10/8, 172.16/12, 192.168/16, 169.254/16, 127/8 and
-// IPv6 fc00::/7 and ::1. Names and every other address are not.
-bool IsLocalNetworkAddress(const QString& host);
-
 }  // namespace brisko::net

@@ -364,28 +364,6 @@ class Protocol : public QObject {
     QVERIFY(!ParseServerAddress(QStringLiteral("https://games.example.org:7000/#")));
   }
 
-  void onlyAddressesOfTheLocalNetworkAreLocal_data() {
-    QTest::addColumn<QString>("host");
-    QTest::addColumn<bool>("local");
-    for (const char* local : {"10.0.0.1", "10.255.255.255", "172.16.0.1", "172.31.255.254", "192.168.1.20",
-                              "169.254.3.4", "127.0.0.1", "fd00::2", "fc00::1", "[fd12:3456::1]", "::1",
-                              "::ffff:192.168.1.20"}) {
-      QTest::newRow(local) << QString::fromLatin1(local) << true;
-    }
-    for (const char* other : {"9.255.255.255", "11.0.0.1", "172.15.255.255", "172.32.0.1", "192.169.0.1",
-                              "192.0.2.7", "8.8.8.8", "2001:db8::7", "fe80::1", "fe00::1", "::", "0.0.0.0",
-                              "::ffff:8.8.8.8", "10", "10.1", "localhost", "router.local", "", "192.168.1.20 "
-                              "extra"}) {
-      QTest::newRow(other) << QString::fromLatin1(other) << false;
-    }
-  }
-
-  void onlyAddressesOfTheLocalNetworkAreLocal() {
-    QFETCH(QString, host);
-    QFETCH(bool, local);
-    QCOMPARE(IsLocalNetworkAddress(host), local);
-  }
-
   // The same numbers come from Python's hashlib and hmac, written from the
   // scheme's description alone: a client in another language gets the same
   // dice.
