@@ -34,7 +34,11 @@ QString HostAndPort(const net::Invitation& where) {
 
 bool IsLocalNetworkAddress(const QString& host) {
   QString literal = host.trimmed();
-  if (literal.startsWith(QLatin1Char('[')) && literal.endsWith(QLatin1Char(']'))) literal = literal.mid(1).chopped(1);
+  if (literal.startsWith(QLatin1Char('[')) && literal.endsWith(QLatin1Char(']'))) {
+    // Brackets hold an IPv6 address, nothing else.
+    literal = literal.mid(1).chopped(1);
+    if (!literal.contains(QLatin1Char(':'))) return false;
+  }
   QHostAddress address;
   // Only a whole dotted quad: the short forms ("10", "10.1") the parser
   // takes would read as other addresses than the one meant.
