@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWebSocket>
@@ -617,6 +618,14 @@ class NetworkDialogTest : public QObject {
     QCOMPARE(read->tls, !(offered && plain));
     QCOMPARE(read->fingerprint.isEmpty(), offered && plain);
     if (offered && plain) QCOMPARE(shown->toPlainText(), QStringLiteral("http://127.0.0.1:%1/#%2").arg(port).arg(read->code));
+    // Open without encryption, the server listens on the local network's
+    // address alone: this computer's other addresses do not reach it.
+    const QString other = NetworkDialog::LocalAddress();
+    if (other != QLatin1String("127.0.0.1")) {
+      QTcpSocket probe;
+      probe.connectToHost(other, port);
+      QCOMPARE(probe.waitForConnected(3000), !(offered && plain));
+    }
     form.Network().Stop();
   }
 
