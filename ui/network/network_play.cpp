@@ -280,12 +280,10 @@ QString NetworkPlay::HostHere(quint16 port, const QString& address, const std::a
   QString bare = address;
   if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']'))) bare = bare.mid(1).chopped(1);
   plainOnNetwork = plainOnNetwork && !webRoot.isEmpty() && IsLocalNetworkAddress(bare);
-  if (plainOnNetwork) {
-    listen = QHostAddress(bare);
-    server_->SetPlainAlongsideTls(true);
-  }
+  if (plainOnNetwork) listen = QHostAddress(bare);
   QString error;
-  if (!server_->Listen(listen, port, credentials_->ServerConfiguration(), &error)) {
+  if (!server_->Listen(listen, port, credentials_->ServerConfiguration(), &error,
+                       plainOnNetwork ? net::GameServer::PlainToo::Accepted : net::GameServer::PlainToo::Refused)) {
     server_.reset();
     return tr("Could not listen on port %1 (%2). Choose another port, or end the program that uses this one.")
         .arg(port)
