@@ -134,7 +134,8 @@ def first_view(site, names):
         if name.endswith(".gz"):
             continue
         stem = name.split(".")[0]
-        if stem.startswith("brisko_engine") or (name.endswith(".png") and not stem.endswith("-2x")):
+        picture = name.endswith((".png", ".webp"))
+        if stem.startswith("brisko_engine") or (picture and not stem.endswith("-2x")):
             parts[name] = served(site, names, name)
     return parts
 
