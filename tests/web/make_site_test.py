@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The site folder's writer (web/site/make_site.py) on small made-up inputs:
 names by content, twins, filled index.html, stale files removed, unchanged
-files left alone, and the refusals that keep the page within its policy."""
+files left alone, and the refusals that keep the page within its policy.
+Then the checker of the built folder (check_site.py) on a folder so written
+and broken in each way it must notice."""
 
 import gzip
 import hashlib
@@ -16,6 +18,7 @@ import unittest
 
 SCRIPT = os.environ.get("BRISKO_MAKE_SITE") or os.path.join(
     os.path.dirname(__file__), "..", "..", "web", "site", "make_site.py")
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_site.py")
 
 TEMPLATE = """<!DOCTYPE html>
 <html lang="en"><head>
@@ -146,6 +149,104 @@ class Site(unittest.TestCase):
                                          pair.replace("=x", f"={self.path('board.png')}"))
                 self.assertNotEqual(result.returncode, 0)
                 self.assertFalse(os.path.exists(self.path("n.ts")))
+
+
+PAGE = """<!DOCTYPE html>
+<html lang="en"><head>
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta name="description" content="a game">
+<meta name="theme-color" content="#60681c">
+<link rel="icon" href="{{icon.png}}">
+<link rel="stylesheet" href="{{style.css}}">
+<script type="module" src="{{main.js}}"></script>
+</head><body></body></html>
+"""
+
+
+class Checker(unittest.TestCase):
+    """A folder the writer made passes; each fault below must fail it."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = self.tmp.name
+        inputs = {
+            "index.html": PAGE.encode(),
+            "style.css": b"body{background:url(board.webp)}",
+            "board.webp": b"RIFF board",
+            "icon.png": b"\x89PNG icon",
+            "music.mp3": b"ID3 music",
+            "brisko_engine.mjs": b"export default 1",
+            "brisko_engine.wasm": b"\0asm",
+            "die1.webp": b"RIFF die",
+            "piece-red.webp": b"RIFF piece",
+        }
+        for name, data in inputs.items():
+            with open(os.path.join(self.dir, name), "wb") as f:
+                f.write(data)
+        self.names = {"board.webp", "icon.png", "music.mp3", "brisko_engine.mjs", "brisko_engine.wasm",
+                      "die1.webp", "piece-red.webp"}
+        p = lambda name: os.path.join(self.dir, name)
+        args = [sys.executable, SCRIPT, "names", "--json", p("n.json"), "--ts", p("n.ts"),
+                "--css", f"{p('style.css')}={p('style.out.css')}"] + [f"{n}={p(n)}" for n in sorted(self.names)]
+        subprocess.run(args, check=True)
+        with open(p("n.json"), encoding="utf-8") as f:
+            engine = json.load(f)["brisko_engine.mjs"]["file"]
+        with open(p("main.js"), "w", encoding="utf-8") as f:
+            f.write(f'import("./{engine}")')
+        self.site = p("site")
+        subprocess.run([sys.executable, SCRIPT, "site", "--names", p("n.json"), "--template", p("index.html"),
+                        "--out", self.site, f"main.js={p('main.js')}"], check=True)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def check(self, *extra):
+        return subprocess.run([sys.executable, CHECK, self.site, *extra], capture_output=True, text=True)
+
+    def find(self, prefix, suffix=""):
+        return next(n for n in sorted(os.listdir(self.site)) if n.startswith(prefix) and n.endswith(suffix))
+
+    def test_written_folder_passes_and_is_weighed(self):
+        result = self.check()
+        self.assertEqual(result.returncode, 0, result.stdout)
+        self.assertIn("first view, as served", result.stdout)
+        self.assertNotIn("music", result.stdout.split("first view")[0], "a sound was counted in the first view")
+
+    def test_faults(self):
+        def rewrite(name, data):
+            with open(os.path.join(self.site, name), "wb") as f:
+                f.write(data)
+
+        faults = [
+            ("content changed under its name", lambda: rewrite(self.find("board."), b"RIFF other"),
+             "holds content whose hash"),
+            ("twin missing", lambda: os.remove(os.path.join(self.site, self.find("style.") + ".gz")),
+             "has no gzip twin"),
+            ("twin of other bytes", lambda: rewrite(self.find("main.") + ".gz", gzip.compress(b"x")),
+             "does not hold the bytes"),
+            ("sub-folder", lambda: os.mkdir(os.path.join(self.site, "extra")), "not a plain file"),
+            ("unhashed file", lambda: rewrite("notes.txt", b"hello"), "is not NAME.HASH.EXT"),
+            ("served type not allowed", lambda: rewrite(
+                "tool.%s.exe" % short_hash(b"MZ"), b"MZ"), "extension the server does not serve"),
+            ("engine's module gone", lambda: os.remove(os.path.join(self.site, self.find("brisko_engine.", ".mjs"))),
+             "refers to brisko_engine"),
+            ("inline script", lambda: rewrite("index.html", PAGE.replace("<body>", "<body><script>x()</script>")
+                                              .replace("{{", "").replace("}}", "").encode()), "inline script"),
+        ]
+        for what, breakage, expected in faults:
+            with self.subTest(what):
+                self.tearDown()
+                self.setUp()
+                breakage()
+                result = self.check()
+                self.assertNotEqual(result.returncode, 0, what)
+                self.assertIn(expected, result.stdout, what)
+
+    def test_budget(self):
+        self.assertEqual(self.check("--budget-kib", "2").returncode, 0)
+        result = self.check("--budget-kib", "0.1")
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("over 0.1 KiB", result.stdout)
 
 
 if __name__ == "__main__":
