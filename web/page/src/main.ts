@@ -92,7 +92,7 @@ async function main(): Promise<void> {
         byId('room').hidden = true;
         gameSection.hidden = false;
         say(colours);
-        if (again) news.say(texts.connectedAgain);
+        if (again || session.resumed) news.say(texts.connectedAgain);
         startTold = true;
       }
     },

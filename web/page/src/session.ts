@@ -86,6 +86,8 @@ export class Session {
   phase: 'none' | 'lobby' | 'playing' | 'finished' = 'none';
   private seq = 0;
   welcomedOnce = false;
+  // Came back with the pass this tab kept (a reload).
+  resumed = false;
   private welcomed = false;
   private over = false;
   private leaving = false;
@@ -134,6 +136,7 @@ export class Session {
   async resume(code: string): Promise<boolean> {
     const pass = readPass(this.storage, code);
     if (!pass) return false;
+    this.resumed = true;
     this.code = code;
     this.token = pass.token;
     this.dice.commitment = pass.commitment;
