@@ -115,7 +115,7 @@ export const texts = {
   markerLabel: (colour: number) => `${colourText(colour)}'s turn`,
   playerLabel: (colour: number, name: string, onTurn: boolean) =>
     `${colourText(colour)} player: ${name}${onTurn ? ', on turn' : ''}`,
-  holding: (colour: number, from: string) => `Holding the ${colourText(colour).toLowerCase()} piece from ${from}.`,
+  holding: (colour: number, from: string) => `Holding the ${colourText(colour).toLowerCase()} piece from ${from}:`,
   dropHere: 'drop here to move',
   staysHere: 'it stays where it is',
   noDropHere: 'no drop here',
