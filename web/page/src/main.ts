@@ -83,6 +83,7 @@ async function main(): Promise<void> {
   const session: Session = new Session(serverUrl(location), engine, {
     welcomed(again) {
       lobby.hidden = true;
+      leave.hidden = false;
       const colours = texts.youPlay(coloursOf(session.colours));
       if (session.phase === 'lobby') {
         room.show(session.code, session.host, location.origin);
@@ -157,6 +158,7 @@ async function main(): Promise<void> {
       verdict.classList.toggle('warning', !result || !result.verified);
     },
     ended(reason) {
+      leave.hidden = true;
       countdown.stop();
       dice.stop();
       const text = endText(reason, session.welcomedOnce);
@@ -177,6 +179,12 @@ async function main(): Promise<void> {
     refresh();
   });
   view.autoRoll.addEventListener('change', refresh);
+  const leave = byId<HTMLButtonElement>('leave');
+  leave.textContent = texts.leave;
+  leave.addEventListener('click', () => {
+    leave.hidden = true;
+    session.leave();
+  });
   seatBack.textContent = texts.takeSeatBack;
   seatBack.title = texts.takeSeatBackHint;
   seatBack.addEventListener('click', () => session.takeSeatBack());

@@ -177,6 +177,9 @@ export class Session {
     clearTimeout(this.retry);
     this.send({ type: 'leave' });
     this.forget();
+    // A moment for the message to go out before the connection closes.
+    window.setTimeout(() => this.connection.drop(), 200);
+    this.finish('left');
   }
 
   // ---- What this player may do now, from the engine's answers ----------
@@ -504,7 +507,8 @@ export class Session {
   }
 
   private finish(reason: string): void {
-    if (this.phase === 'finished' && !this.revealed) this.view.verified(null);
+    // A started game that ends without the secret cannot be checked: say so.
+    if ((this.phase === 'playing' || this.phase === 'finished') && !this.revealed) this.view.verified(null);
     if (FINAL.includes(reason) && reason !== 'game-over') this.forget();
     this.over = true;
     this.view.ended(reason);
