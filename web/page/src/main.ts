@@ -166,9 +166,15 @@ async function main(): Promise<void> {
       if (session.welcomedOnce) news.say(text);
       refresh();
       view.rollButton.disabled = true;
-      if (!session.welcomedOnce) {
+      if (!session.welcomedOnce && session.resumed) {
+        // The room this tab was in is gone: open another.
+        session.forget();
+        showForms(null);
+      } else if (!session.welcomedOnce) {
         lobby.hidden = false;
         lobby.querySelectorAll('button').forEach((b) => (b.disabled = false));
+      } else {
+        newGame.hidden = false;
       }
     },
   }, tab);
@@ -179,6 +185,26 @@ async function main(): Promise<void> {
     refresh();
   });
   view.autoRoll.addEventListener('change', refresh);
+  const showForms = (room: string | null) => {
+    if (room) {
+      say('');
+      showJoinForm(lobby, localStore(), (name) => {
+        say(texts.joining);
+        session.join(room, name);
+      });
+      return;
+    }
+    showHostForm(lobby, localStore(), (seats) => {
+      say(texts.opening);
+      session.create(seats);
+    });
+  };
+  const newGame = byId<HTMLButtonElement>('new-game');
+  newGame.textContent = texts.newGame;
+  newGame.addEventListener('click', () => {
+    session.forget();
+    location.assign(location.pathname);
+  });
   const leave = byId<HTMLButtonElement>('leave');
   leave.textContent = texts.leave;
   leave.addEventListener('click', () => {
@@ -216,20 +242,8 @@ async function main(): Promise<void> {
     await session.resume(code);
     return;
   }
-  if (code) {
-    say('');
-    showJoinForm(lobby, localStore(), (name) => {
-      say(texts.joining);
-      session.join(code, name);
-    });
-    return;
-  }
-  if (hadFragment && linked === null) say(texts.badLink);
-  else say('');
-  showHostForm(lobby, localStore(), (seats) => {
-    say(texts.opening);
-    session.create(seats);
-  });
+  say(hadFragment && linked === null ? texts.badLink : '');
+  showForms(code);
 }
 
 void main();

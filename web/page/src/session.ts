@@ -509,7 +509,7 @@ export class Session {
   private finish(reason: string): void {
     // A started game that ends without the secret cannot be checked: say so.
     if ((this.phase === 'playing' || this.phase === 'finished') && !this.revealed) this.view.verified(null);
-    if (FINAL.includes(reason) && reason !== 'game-over') this.forget();
+    if (FINAL.includes(reason)) this.forget();
     this.over = true;
     this.view.ended(reason);
   }

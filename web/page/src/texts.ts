@@ -121,7 +121,7 @@ export const texts = {
   noDropHere: 'no drop here',
   putBack: 'The piece is back where it was.',
   keysHelp:
-    'Arrow keys move between squares; Home, End, Page Up and Page Down go to the pieces of the colour on turn; Space or Enter lifts a piece and drops it; Escape puts it back; R rolls.',
+    'Arrow keys move between squares; Home, End, Page Up and Page Down go to the pieces of the colour on turn; Space or Enter lifts a piece and drops it; Escape puts it back; Alt+R rolls; Alt+A switches automatic rolling.',
   // The end.
   diceFair: (rolls: number) =>
     `Every die of this game (${rolls} ${rolls === 1 ? 'roll' : 'rolls'}) was checked against the server's commitment: all are fair.`,
