@@ -1,56 +1,41 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The file names of the site's pictures, sounds and engine, by logical name.
-// The site's build writes the real table with hashed names in place of this
-// one; these plain names serve a page tried by hand from a folder.
+// The files of the page's pictures, sounds and engine, by the names the page
+// uses for them. The site's build generates `site-names` (each file's name
+// with its hash), so a file that changes gets a new name and browsers may
+// keep every one for a year.
 
-export const assetNames: Readonly<Record<string, string>> = {
-  board: 'board.png',
-  'board@2x': 'board@2x.png',
-  blank: 'blank.png',
-  'blank@2x': 'blank@2x.png',
-  die0: 'die0.png',
-  'die0@2x': 'die0@2x.png',
-  die1: 'die1.png',
-  'die1@2x': 'die1@2x.png',
-  die2: 'die2.png',
-  'die2@2x': 'die2@2x.png',
-  die3: 'die3.png',
-  'die3@2x': 'die3@2x.png',
-  die4: 'die4.png',
-  'die4@2x': 'die4@2x.png',
-  die5: 'die5.png',
-  'die5@2x': 'die5@2x.png',
-  die6: 'die6.png',
-  'die6@2x': 'die6@2x.png',
-  Red: 'Red.png',
-  'Red@2x': 'Red@2x.png',
-  Blue: 'Blue.png',
-  'Blue@2x': 'Blue@2x.png',
-  Green: 'Green.png',
-  'Green@2x': 'Green@2x.png',
-  Yellow: 'Yellow.png',
-  'Yellow@2x': 'Yellow@2x.png',
-  marker_Red: 'marker_Red.png',
-  'marker_Red@2x': 'marker_Red@2x.png',
-  marker_Blue: 'marker_Blue.png',
-  'marker_Blue@2x': 'marker_Blue@2x.png',
-  marker_Green: 'marker_Green.png',
-  'marker_Green@2x': 'marker_Green@2x.png',
-  marker_Yellow: 'marker_Yellow.png',
-  'marker_Yellow@2x': 'marker_Yellow@2x.png',
-  dice_sound: 'dice.wav',
-  hit_sound: 'hit.wav',
-  clap_sound: 'clap.wav',
-  music: 'music.opus',
+import { siteFiles } from 'site-names';
+
+const colourKeys = ['red', 'blue', 'green', 'yellow'];
+const pageNames: Record<string, string> = {
+  board: 'board.webp',
+  'board@2x': 'board-2x.webp',
+  dice_sound: 'dice.mp3',
+  hit_sound: 'hit.mp3',
+  clap_sound: 'clap.mp3',
+  music: 'music.mp3',
   engine_js: 'brisko_engine.mjs',
   engine_wasm: 'brisko_engine.wasm',
 };
+for (let face = 0; face <= 6; ++face) {
+  pageNames[`die${face}`] = `die${face}.webp`;
+  pageNames[`die${face}@2x`] = `die${face}-2x.webp`;
+}
+['Red', 'Blue', 'Green', 'Yellow'].forEach((colour, c) => {
+  pageNames[colour] = `piece-${colourKeys[c]}.webp`;
+  pageNames[`${colour}@2x`] = `piece-${colourKeys[c]}-2x.webp`;
+  pageNames[`marker_${colour}`] = `marker-${colourKeys[c]}.webp`;
+  pageNames[`marker_${colour}@2x`] = `marker-${colourKeys[c]}-2x.webp`;
+});
 
-// The URL of a logical name, relative to the page; '' for a name the table
-// does not have, so a missing picture shows as nothing rather than a request
-// for a wrong file.
+const served: Readonly<Record<string, string>> = siteFiles;
+
+// The URL of a name, relative to the page; '' for one the site does not
+// have (the blank square the desktop shows before any game, which the page
+// never shows), so nothing is asked for a file that is not there.
 export function assetUrl(name: string): string {
-  return Object.prototype.hasOwnProperty.call(assetNames, name) ? assetNames[name] : '';
+  const file = Object.prototype.hasOwnProperty.call(pageNames, name) ? pageNames[name] : '';
+  return file && Object.prototype.hasOwnProperty.call(served, file) ? served[file] : '';
 }

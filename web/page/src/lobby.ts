@@ -106,7 +106,7 @@ export function showHostForm(host: HTMLElement, storage: Storage | null, open: (
       error.textContent = texts.tooFewPlayers;
       return;
     }
-    const bad = rows.find((r, c) => seats[c].kind !== 'none' && !isAcceptableName(seats[c].name));
+    const bad = rows.find((_row, c) => seats[c].kind !== 'none' && !isAcceptableName(seats[c].name));
     if (bad) {
       error.textContent = texts.nameRules;
       bad.name.focus();
