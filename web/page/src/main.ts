@@ -70,6 +70,16 @@ async function main(): Promise<void> {
   const verdict = byId('verdict');
   let startTold = false;
 
+  // When the board first shows, the keyboard's place is on it.
+  let boardShown = false;
+  const showBoard = () => {
+    byId('room').hidden = true;
+    gameSection.hidden = false;
+    if (!boardShown) {
+      boardShown = true;
+      view.focus(view.focused);
+    }
+  };
   const refresh = () => {
     view.render(engine.window());
     view.rollButton.disabled = !session.mayRoll();
@@ -90,8 +100,7 @@ async function main(): Promise<void> {
         gameSection.hidden = true;
         say(`${texts.connected} ${session.host ? texts.gameOpen : texts.waitingForHost}`);
       } else {
-        byId('room').hidden = true;
-        gameSection.hidden = false;
+        showBoard();
         say(colours);
         if (again || session.resumed) news.say(texts.connectedAgain);
         startTold = true;
@@ -107,10 +116,7 @@ async function main(): Promise<void> {
       refresh();
     },
     gameChanged(items) {
-      if (session.phase !== 'lobby' && session.phase !== 'none') {
-        byId('room').hidden = true;
-        gameSection.hidden = false;
-      }
+      if (session.phase !== 'lobby' && session.phase !== 'none') showBoard();
       if (!startTold && session.inGame) {
         startTold = true;
         const colours = texts.youPlay(coloursOf(session.colours));
