@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
+import { mock, test } from 'node:test';
 
-import { eventNews, seatNews } from '../src/news';
+import { Countdown, eventNews, seatNews } from '../src/news';
 import { readSeats, type SeatInfo } from '../src/protocol';
 
 function seats(blue: Record<string, unknown>): SeatInfo[] {
@@ -56,4 +56,31 @@ test('an event\'s news reads as sentences, a hit within its move', () => {
   assert.deepEqual(eventNews([{ what: 'won', colour: 'Green', name: '' }], names), ['Green (Green) has won the game!']);
   assert.deepEqual(eventNews('nonsense', names), []);
   assert.deepEqual(eventNews([{ what: 'moved', colour: 'Purple', from: 'Image1', to: 'Image2' }], names), []);
+});
+
+test('the countdown of a turn limit drops on the whole second and ends empty', () => {
+  (globalThis as Record<string, unknown>).window = globalThis;
+  mock.timers.enable({ apis: ['setTimeout', 'Date'] });
+  try {
+    const shown: string[] = [];
+    const countdown = new Countdown((text) => shown.push(text));
+    countdown.start(1, 3);
+    mock.timers.tick(999);
+    assert.deepEqual(shown, ['Your move with Blue: the computer plays it in 3 seconds unless you act.']);
+    mock.timers.tick(1);
+    mock.timers.tick(1000);
+    mock.timers.tick(1000);
+    assert.deepEqual(shown.slice(1), [
+      'Your move with Blue: the computer plays it in 2 seconds unless you act.',
+      'Your move with Blue: the computer plays it in 1 second unless you act.',
+      '',
+    ]);
+    // An event stops it at once.
+    countdown.start(2, 20);
+    countdown.stop();
+    mock.timers.tick(5000);
+    assert.deepEqual(shown.slice(4), ['Your move with Green: the computer plays it in 20 seconds unless you act.', '']);
+  } finally {
+    mock.timers.reset();
+  }
 });
