@@ -1,0 +1,13 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# The page's unit tests: bundled for Node.js with esbuild, then run by Node's
+# test runner. Usage: run.sh ESBUILD NODE OUTPUT_DIR
+set -eu
+esbuild=$1 node=$2 out=$3
+here=$(dirname "$0")
+rm -rf "$out"
+"$esbuild" --log-level=warning --bundle --platform=node --format=esm --target=node18 \
+  --outdir="$out" --out-extension:.js=.mjs "$here"/*.test.ts
+exec "$node" --test "$out"/*.test.mjs
