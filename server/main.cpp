@@ -136,6 +136,7 @@ int main(int argc, char* argv[]) {
 
   brisko::net::GameServer server(options.limits);
   server.SetLog(PrintStamped);
+  const int files = server.SetWebRoot(options.webRoot);
   QString error;
   if (!server.Listen(options.listen, options.port, tls, &error)) {
     Print(QStringLiteral("brisko-qorva-server: cannot listen on port %1: %2\n").arg(options.port).arg(error));
@@ -152,6 +153,11 @@ int main(int argc, char* argv[]) {
     Print(QStringLiteral("certificate sha256=%1: hosts open games at brisko-qorva://%2:%3?sha256=%1\n")
               .arg(QString::fromLatin1(fingerprint.toHex()), HostForPlayers(options.listen))
               .arg(server.port()));
+  }
+  if (!options.webRoot.isEmpty()) {
+    Print(server.ServesPage()
+              ? QStringLiteral("serving the page from %1 (%2 files)\n").arg(options.webRoot).arg(files)
+              : QStringLiteral("no page to serve: %1 has no index.html\n").arg(options.webRoot));
   }
 
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {

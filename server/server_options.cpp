@@ -4,6 +4,7 @@
 #include "server_options.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include "protocol/invitation.h"
 
@@ -25,8 +26,8 @@ ParsedOptions ParseServerOptions(const QStringList& arguments) {
   parser.setApplicationDescription(QStringLiteral(
       "Brisko Qorva game server: rooms where players on other computers play a game together, with dice\n"
       "that neither the server nor any player can bend. Players connect over WebSocket (TLS when a\n"
-      "certificate and key are given). Stop it with SIGTERM or SIGINT: it tells every player and ends\n"
-      "within two seconds."));
+      "certificate and key are given); on the same port, browsers get the page to play in. Stop it with\n"
+      "SIGTERM or SIGINT: it tells every player and ends within two seconds."));
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                    QStringLiteral("Show the version and exit."));
@@ -52,6 +53,12 @@ ParsedOptions ParseServerOptions(const QStringList& arguments) {
       QStringLiteral("file"));
   const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("PEM file with the certificate's private key."),
                                QStringLiteral("file"));
+  const QCommandLineOption webRoot(
+      QStringLiteral("web-root"),
+      QStringLiteral("Serve the browser page from this folder's files, on the game's port (default: %1 when it "
+                     "exists; without it, page requests are answered 404).")
+          .arg(QLatin1String(kDefaultWebRoot)),
+      QStringLiteral("dir"));
   // For tests only, and not in the help: a faster die, so that a whole game
   // over the network takes seconds instead of minutes.
   QCommandLineOption testDieTick(QStringLiteral("test-die-tick-ms"),
@@ -62,7 +69,7 @@ ParsedOptions ParseServerOptions(const QStringList& arguments) {
   // reads it before the application exists).
   QCommandLineOption qtLoop(QStringLiteral("qt-event-loop"), QStringLiteral("For measurements: Qt's own event loop."));
   qtLoop.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOptions({help, version, listen, port, maxRooms, perAddress, certificate, key, testDieTick, qtLoop});
+  parser.addOptions({help, version, listen, port, maxRooms, perAddress, certificate, key, webRoot, testDieTick, qtLoop});
 
   ParsedOptions result;
   if (!parser.parse(arguments)) {
@@ -117,6 +124,14 @@ ParsedOptions ParseServerOptions(const QStringList& arguments) {
   }
   options.certificate = parser.value(certificate);
   options.key = parser.value(key);
+  if (parser.isSet(webRoot)) {
+    options.webRoot = parser.value(webRoot);
+    if (!QFileInfo(options.webRoot).isDir()) {
+      return fail(QStringLiteral("--web-root needs a folder, not '%1'").arg(options.webRoot));
+    }
+  } else if (QFileInfo(QLatin1String(kDefaultWebRoot)).isDir()) {
+    options.webRoot = QLatin1String(kDefaultWebRoot);
+  }
   result.options = options;
   return result;
 }

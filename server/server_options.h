@@ -14,11 +14,15 @@
 
 namespace brisko::server {
 
+// Where the Debian package installs the page.
+inline constexpr char kDefaultWebRoot[] = "/usr/share/brisko-qorva/web";
+
 struct ServerOptions {
   QHostAddress listen = QHostAddress::Any;
   quint16 port = 0;
   QString certificate;
   QString key;
+  QString webRoot;  // empty: no page
   net::ServerLimits limits;
 };
 

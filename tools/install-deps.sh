@@ -10,7 +10,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev libsdl2-mixer-dev timgm6mb-soundfont fonts-wine libsecret-1-dev
   qt6-tools-dev qt6-l10n-tools
-  qt6-websockets-dev libssl-dev openssl python3-websockets systemd
+  qt6-websockets-dev qt6-httpserver-dev libssl-dev openssl python3-websockets systemd
   libgtest-dev libbenchmark-dev
   qt6-websockets-dev libssl-dev python3-websockets
   xvfb xauth x11-utils imagemagick xdotool python3
@@ -21,6 +21,7 @@ packages=(
   wmctrl pulseaudio pulseaudio-utils python3-numpy weston qt6-wayland qt6-qpa-plugins iproute2
   python3-websockets openssl
   emscripten
+  node-typescript esbuild fluidsynth lame optipng webp
 )
 # Installed without the packages they only recommend (speech synthesis, a
 # whole desktop's worth): the tests read Orca's log with speech off, and run

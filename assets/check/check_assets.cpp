@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +85,7 @@ enum class Kind {
     Opaque,  // drawn as it is
     Keyed,   // a shape on a one-colour background that the window removes
     Flat,    // a single colour, so it shows nothing when drawn transparently
+    Clear,   // a shape with real transparency around it, for the browser
     Icon,    // may have transparent corners, but a solid middle
 };
 
@@ -148,6 +151,27 @@ void checkFlat(const QString& path, const QImage& image)
                 return fail(path, "is not a single colour");
 }
 
+// The browser draws these over the board as they are: nothing may show
+// outside the shape, the shape itself must be solid, and its edge soft.
+void checkClear(const QString& path, const QImage& image)
+{
+    const int w = image.width(), h = image.height();
+    const std::pair<int, int> corners[] = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}};
+    for (const auto& [x, y] : corners)
+        if (qAlpha(image.pixel(x, y)) != 0)
+            return fail(path, "a corner is not transparent");
+    if (qAlpha(image.pixel(w / 2, h / 2)) != 255)
+        fail(path, "the centre is not solid");
+    int soft = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int a = qAlpha(image.pixel(x, y));
+            soft += a > 0 && a < 255;
+        }
+    if (soft < w)
+        fail(path, QString("only %1 pixels are partly covered; the edge is jagged").arg(soft));
+}
+
 void checkPicture(const ExpectedPicture& want)
 {
     const QImage image = picture(want.path);
@@ -161,12 +185,14 @@ void checkPicture(const ExpectedPicture& want)
         if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || le(b, 28, 2) != 24)
             fail(want.path, "is not a 24-bit Windows bitmap");
     }
-    if (want.kind != Kind::Icon && !opaque(image))
+    if (want.kind != Kind::Icon && want.kind != Kind::Clear && !opaque(image))
         fail(want.path, "has transparent pixels; the window expects opaque pictures");
     if (want.kind == Kind::Icon && qAlpha(image.pixel(image.width() / 2, image.height() / 2)) != 255)
         fail(want.path, "is not solid in the middle");
     if (want.kind == Kind::Keyed)
         checkKeyed(want.path, image.convertToFormat(QImage::Format_RGB32));
+    if (want.kind == Kind::Clear)
+        checkClear(want.path, image.convertToFormat(QImage::Format_ARGB32));
     if (want.kind == Kind::Flat)
         checkFlat(want.path, image.convertToFormat(QImage::Format_RGB32));
 }
@@ -189,6 +215,18 @@ std::vector<ExpectedPicture> expectedPictures()
             pictures.push_back({QString("embedded/%1%2.png").arg(c, suffix), 25 * s, 25 * s, Kind::Keyed});
     }
     pictures.push_back({"embedded/icon.png", 32, 32, Kind::Icon});
+    for (int s : {1, 2}) {
+        const QString suffix = s == 2 ? "-2x" : "";
+        pictures.push_back({"web/board" + suffix + ".png", 480 * s, 480 * s, Kind::Opaque});
+        pictures.push_back({"web/bar" + suffix + ".png", 160 * s, 480 * s, Kind::Opaque});
+        for (int k = 0; k <= 6; ++k)
+            pictures.push_back({QString("web/die%1%2.png").arg(k).arg(suffix), 40 * s, 40 * s, Kind::Opaque});
+        for (const char* c : {"red", "blue", "green", "yellow"}) {
+            pictures.push_back({QString("web/piece-%1%2.png").arg(c, suffix), 43 * s, 43 * s, Kind::Clear});
+            pictures.push_back({QString("web/marker-%1%2.png").arg(c, suffix), 25 * s, 25 * s, Kind::Clear});
+        }
+        pictures.push_back({"web/icon" + suffix + ".png", 32 * s, 32 * s, Kind::Icon});
+    }
     for (int n : {32, 48, 64, 128, 256})
         pictures.push_back({QString("icons/hicolor/%1x%1/apps/brisko-qorva.png").arg(n), n, n, Kind::Icon});
     return pictures;
@@ -235,6 +273,12 @@ void checkPieceColours()
         {"Image/Green.bmp", Hue::Green}, {"Image/Yellow.bmp", Hue::Yellow},
         {"embedded/red.png", Hue::Red}, {"embedded/blue.png", Hue::Blue},
         {"embedded/green.png", Hue::Green}, {"embedded/yellow.png", Hue::Yellow},
+        {"web/piece-red.png", Hue::Red}, {"web/piece-blue.png", Hue::Blue},
+        {"web/piece-green.png", Hue::Green}, {"web/piece-yellow.png", Hue::Yellow},
+        {"web/piece-red-2x.png", Hue::Red}, {"web/piece-blue-2x.png", Hue::Blue},
+        {"web/piece-green-2x.png", Hue::Green}, {"web/piece-yellow-2x.png", Hue::Yellow},
+        {"web/marker-red.png", Hue::Red}, {"web/marker-blue.png", Hue::Blue},
+        {"web/marker-green.png", Hue::Green}, {"web/marker-yellow.png", Hue::Yellow},
     };
     for (const auto& [path, hue] : pieces) {
         const QImage image = picture(path);
@@ -288,7 +332,11 @@ void checkDice()
         {"Image/dice4.bmp", 4}, {"Image/dice5.bmp", 5}, {"Image/dice6.bmp", 6},
         {"embedded/die.png", 1}, {"embedded/die@2x.png", 1},
     };
-    for (const auto& [path, pips] : faces) {
+    std::vector<std::pair<QString, int>> all(std::begin(faces), std::end(faces));
+    for (int k = 0; k <= 6; ++k)
+        for (const char* suffix : {"", "-2x"})
+            all.emplace_back(QString("web/die%1%2.png").arg(k).arg(suffix), k);
+    for (const auto& [path, pips] : all) {
         const QImage die = picture(path);
         if (die.isNull())
             continue;
@@ -596,6 +644,8 @@ int main(int argc, char** argv)
     checkDice();
     checkBoard("embedded/board.png", 1);
     checkBoard("embedded/board@2x.png", 2);
+    checkBoard("web/board.png", 1);
+    checkBoard("web/board-2x.png", 2);
 
     const ExpectedSound sounds[] = {
         {"Sound/dice.wav", 0.35, 0.7},

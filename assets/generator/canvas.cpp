@@ -76,6 +76,13 @@ QImage paintKeyed(QSize logicalSize, double scale, const QColor& key, const QCol
     return out;
 }
 
+QImage paintClear(QSize logicalSize, double scale, const Painting& paint)
+{
+    QImage image = transparentCanvas(logicalSize, scale);
+    run(image, scale, paint);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 bool hasShape(const QImage& image)
 {
     const QRgb key = image.pixel(0, image.height() - 1);

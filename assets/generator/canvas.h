@@ -29,6 +29,10 @@ QImage paintOpaque(QSize logicalSize, double scale, const QColor& background, co
 // No pixel of the shape ends up exactly equal to the key.
 QImage paintKeyed(QSize logicalSize, double scale, const QColor& key, const QColor& edgeTone, const Painting& paint);
 
+// Paints on a transparent canvas and keeps its alpha, for a browser, which
+// shows partial coverage itself.
+QImage paintClear(QSize logicalSize, double scale, const Painting& paint);
+
 // Returns whether any pixel differs from the bottom-left one.
 bool hasShape(const QImage& image);
 

@@ -65,6 +65,32 @@ void writePictures(const QString& dir)
         savePicture(paintIcon(n), dir + QString("/icons/hicolor/%1x%1/apps/brisko-qorva.png").arg(n), "PNG");
 }
 
+// The browser page's pictures, each at 1x and at 2x for dense screens. Pieces
+// and markers keep real transparency there instead of the desktop's key colour.
+void writeWebPictures(const QString& dir)
+{
+    const auto save = [&](const QString& name, const QImage& one, const QImage& two) {
+        savePicture(one, dir + "/web/" + name + ".png", "PNG");
+        savePicture(two, dir + "/web/" + name + "-2x.png", "PNG");
+    };
+    const QImage bar1 = paintSideBar(1.0);
+    const QImage bar2 = paintSideBar(2.0);
+    const QRect r = dieRectOnBar(0);
+    const QImage backdrop1 = bar1.copy(r);
+    const QImage backdrop2 = bar2.copy(QRect(r.topLeft() * 2, r.size() * 2));
+
+    save("board", paintBoard(1.0), paintBoard(2.0));
+    save("bar", bar1, bar2);
+    for (int pips = 0; pips <= 6; ++pips)
+        save(QString("die%1").arg(pips), paintDie(pips, 1.0, backdrop1), paintDie(pips, 2.0, backdrop2));
+    for (int c = 0; c < kColours; ++c) {
+        const auto colour = static_cast<Colour>(c);
+        save(QString("piece-") + kMarkerFile[c], paintPieceClear(colour, 1.0), paintPieceClear(colour, 2.0));
+        save(QString("marker-") + kMarkerFile[c], paintMarkerClear(colour, 1.0), paintMarkerClear(colour, 2.0));
+    }
+    save("icon", paintIcon(32), paintIcon(64));
+}
+
 void writeSounds(const QString& dir)
 {
     QDir().mkpath(dir + "/Sound");
@@ -87,6 +113,7 @@ int main(int argc, char** argv)
     try {
         const QString dir = QString::fromLocal8Bit(argv[1]);
         writePictures(dir);
+        writeWebPictures(dir);
         writeSounds(dir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "asset generation failed: %s\n", e.what());

@@ -126,6 +126,18 @@ QImage paintMarker(Colour colour, double scale)
                       [&](QPainter& p) { paintBall(p, c); });
 }
 
+QImage paintPieceClear(Colour colour, double scale)
+{
+    const ColourSet& c = colourSets()[colour];
+    return paintClear(QSize(kSquareSize, kSquareSize), scale, [&](QPainter& p) { paintPawn(p, c); });
+}
+
+QImage paintMarkerClear(Colour colour, double scale)
+{
+    const ColourSet& c = colourSets()[colour];
+    return paintClear(QSize(kMarkerSize, kMarkerSize), scale, [&](QPainter& p) { paintBall(p, c); });
+}
+
 QImage paintNothing(int size, double scale)
 {
     return paintOpaque(QSize(size, size), scale, kKeyColour, [](QPainter&) {});

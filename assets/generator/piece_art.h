@@ -17,6 +17,10 @@ QImage paintPiece(Colour colour, double scale);
 // 25 x 25 (times scale): a shaded ball, the side bar's turn marker.
 QImage paintMarker(Colour colour, double scale);
 
+// The same two on a transparent background with soft edges, for the browser.
+QImage paintPieceClear(Colour colour, double scale);
+QImage paintMarkerClear(Colour colour, double scale);
+
 // A picture of size x size that is all key colour, so that it shows nothing.
 QImage paintNothing(int size, double scale);
 

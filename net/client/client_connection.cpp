@@ -51,7 +51,12 @@ void ClientConnection::Open(const Invitation& server) {
   connect(socket_, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
     // Only the pinned certificate's own complaints (self-signed, no
     // authority, host name) are forgiven; any other certificate fails.
-    if (pinned_.isEmpty()) return;
+    // Without a pin (a link, or an address that names none) nothing is
+    // forgiven, and the player is told it was the certificate.
+    if (pinned_.isEmpty()) {
+      pendingReason_ = QStringLiteral("certificate-untrusted");
+      return;
+    }
     const QSslCertificate peer = socket_->sslConfiguration().peerCertificate();
     if (!peer.isNull() && peer.digest(QCryptographicHash::Sha256) == pinned_) {
       socket_->ignoreSslErrors(errors);

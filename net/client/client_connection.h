@@ -41,7 +41,9 @@ class ClientConnection : public QObject {
   void opened();
   void received(const QJsonObject& message);
   // Once per Open: why the connection ended ("certificate-mismatch",
-  // "unsupported-version", the server's close reason, or the socket error).
+  // "certificate-untrusted" when no authority vouches for an unpinned
+  // server's certificate, "unsupported-version", the server's close reason,
+  // or the socket error).
   void closed(const QString& reason);
 
  private:

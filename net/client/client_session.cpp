@@ -262,7 +262,8 @@ void ClientSession::OnClosed(const QString& reason) {
     emit ended(endReason_.isEmpty() ? reason : endReason_);
     return;
   }
-  if (reason == QLatin1String("certificate-mismatch") || reason == QLatin1String("unsupported-version")) {
+  if (reason == QLatin1String("certificate-mismatch") || reason == QLatin1String("certificate-untrusted") ||
+      reason == QLatin1String("unsupported-version")) {
     over_ = true;
     emit ended(reason);
     return;

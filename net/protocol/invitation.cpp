@@ -16,6 +16,9 @@ constexpr char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 constexpr int kCodeChars = kCodeBytes * 8 / 5;
 constexpr char kTlsScheme[] = "brisko-qorva";
 constexpr char kPlainScheme[] = "brisko-qorva+plain";
+constexpr char kLinkScheme[] = "https";
+constexpr char kPlainLinkScheme[] = "http";
+constexpr int kMaxHostChars = 253;
 
 QString Grouped(const QString& chars) {
   QString out;
@@ -73,6 +76,17 @@ QString Invitation::ToText() const {
   return url.toString(QUrl::FullyEncoded);
 }
 
+QString Invitation::ToLink() const {
+  if (!fingerprint.isEmpty() || code.isEmpty()) return QString();
+  QUrl url;
+  url.setScheme(tls ? kLinkScheme : kPlainLinkScheme);
+  url.setHost(host);
+  url.setPort(port);
+  url.setPath(QStringLiteral("/"));
+  url.setFragment(code);
+  return url.toString(QUrl::FullyEncoded);
+}
+
 QString Invitation::Url() const {
   QUrl url;
   url.setScheme(tls ? QStringLiteral("wss") : QStringLiteral("ws"));
@@ -84,15 +98,72 @@ QString Invitation::Url() const {
 
 namespace {
 
+// A host as a server may be named: a DNS name of letters, digits, dashes,
+// dots (and underscores, which some local names carry), or an address
+// literal. QUrl lets through more than that (percent signs, Unicode), none of
+// which a game server is named by.
+bool IsServerHost(const QUrl& url) {
+  const QString host = url.host(QUrl::FullyEncoded);
+  if (host.isEmpty() || host.size() > kMaxHostChars) return false;
+  // QUrl has read an IPv6 address in brackets strictly already.
+  if (host.contains(QLatin1Char(':'))) return true;
+  for (QChar c : host) {
+    const char a = c.toLatin1();
+    const bool allowed = (a >= 'a' && a <= 'z') || (a >= 'A' && a <= 'Z') || (a >= '0' && a <= '9') || a == '-' ||
+                         a == '.' || a == '_';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+std::optional<QByteArray> Fingerprint(const QString& hex) {
+  if (hex.size() != 64) return std::nullopt;
+  for (QChar c : hex) {
+    if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))) return std::nullopt;
+  }
+  return QByteArray::fromHex(hex.toLatin1());
+}
+
+// A link a browser opens: https://host:port/#CODE, or with `withCode`
+// false the server's page, https://host:port/. A browser goes to the
+// scheme's own port when the link names none, and so does the game.
+std::optional<Invitation> ParseLink(const QUrl& url, bool withCode) {
+  Invitation invitation;
+  invitation.tls = url.scheme() == QLatin1String(kLinkScheme);
+  const int port = url.port(invitation.tls ? 443 : 80);
+  if (port <= 0 || port > 65535) return std::nullopt;
+  invitation.port = static_cast<quint16>(port);
+  invitation.host = url.host();
+  if (!url.path().isEmpty() && url.path() != QLatin1String("/")) return std::nullopt;
+  if (url.hasQuery()) return std::nullopt;
+  if (withCode) {
+    if (!url.hasFragment()) return std::nullopt;
+    const auto code = NormalizeCode(url.fragment(QUrl::FullyDecoded));
+    if (!code) return std::nullopt;
+    invitation.code = *code;
+  } else if (url.hasFragment()) {
+    return std::nullopt;
+  }
+  return invitation;
+}
+
 // An invitation, or with `withCode` false a server's address: the same
 // without a code ("brisko-qorva://host:port?sha256=HEX").
 std::optional<Invitation> Parse(const QString& text, bool withCode) {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty() || trimmed.size() > 512) return std::nullopt;
   const QUrl url(trimmed, QUrl::StrictMode);
-  if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasFragment()) {
+  if (!url.isValid() || !url.userInfo().isEmpty() || !url.userName().isEmpty() || !IsServerHost(url)) {
     return std::nullopt;
   }
+  // "https://@host/" has user info too, only an empty one.
+  if (trimmed.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('/'), 2, 2).contains(QLatin1Char('@'))) {
+    return std::nullopt;
+  }
+  if (url.scheme() == QLatin1String(kLinkScheme) || url.scheme() == QLatin1String(kPlainLinkScheme)) {
+    return ParseLink(url, withCode);
+  }
+  if (url.hasFragment()) return std::nullopt;
   Invitation invitation;
   if (url.scheme() == QLatin1String(kTlsScheme)) {
     invitation.tls = true;
@@ -119,13 +190,9 @@ std::optional<Invitation> Parse(const QString& text, bool withCode) {
   const auto items = query.queryItems(QUrl::FullyDecoded);
   for (const auto& [key, value] : items) {
     if (key != QLatin1String("sha256") || !invitation.fingerprint.isEmpty()) return std::nullopt;
-    if (value.size() != 64) return std::nullopt;
-    for (QChar c : value) {
-      if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))) {
-        return std::nullopt;
-      }
-    }
-    invitation.fingerprint = QByteArray::fromHex(value.toLatin1());
+    const auto fingerprint = Fingerprint(value);
+    if (!fingerprint) return std::nullopt;
+    invitation.fingerprint = *fingerprint;
   }
   if (!invitation.tls && !invitation.fingerprint.isEmpty()) return std::nullopt;
   return invitation;

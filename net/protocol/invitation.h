@@ -10,6 +10,12 @@
 // fingerprint of the one certificate the client may accept:
 //   brisko-qorva://host:port/CODE?sha256=HEX      (TLS)
 //   brisko-qorva+plain://host:port/CODE           (no TLS; test servers only)
+// or as a link a browser opens, the code in the fragment so that it never
+// reaches a server's log or a Referer:
+//   https://host:port/#CODE       (TLS, judged by certificate authorities)
+//   http://host:port/#CODE        (no TLS; a home host's local network)
+// A link names no fingerprint: a desktop client that joins through one
+// trusts the server as a browser would.
 #pragma once
 
 #include <QByteArray>
@@ -37,6 +43,9 @@ struct Invitation {
   bool tls = true;
 
   QString ToText() const;
+  // The same as a link a browser opens; empty for an invitation that pins a
+  // certificate, which no browser could check.
+  QString ToLink() const;
   // The WebSocket address to connect to.
   QString Url() const;
 };
@@ -47,6 +56,7 @@ std::optional<Invitation> ParseInvitation(const QString& text);
 // without its code, "brisko-qorva://host:port?sha256=HEX" (the fingerprint
 // for a server whose certificate no authority signed). Nothing when the text
 // is not one.
+// Also a link without its code ("https://host:port/").
 std::optional<Invitation> ParseServerAddress(const QString& text);
 
 }  // namespace brisko::net

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QStringList>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -90,29 +91,6 @@ GameServer::~GameServer() {
 
 void GameServer::Log(const QString& line) const {
   if (log_) log_(line);
-}
-
-bool GameServer::Listen(const QHostAddress& address, quint16 port, const std::optional<QSslConfiguration>& tls,
-                        QString* error) {
-  server_ = new QWebSocketServer(QStringLiteral("brisko-qorva"),
-                                 tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
-  if (tls) server_->setSslConfiguration(*tls);
-  server_->setSupportedSubprotocols({QLatin1String(kSubprotocol)});
-  server_->setHandshakeTimeout(static_cast<int>(limits_.handshakeTimeoutMs));
-  server_->setMaxPendingConnections(256);
-  connect(server_, &QWebSocketServer::newConnection, this, &GameServer::OnNewConnection);
-  if (!server_->listen(address, port)) {
-    if (error != nullptr) *error = server_->errorString();
-    return false;
-  }
-  sweep_->start();
-  return true;
-}
-
-quint16 GameServer::port() const { return server_ != nullptr ? server_->serverPort() : 0; }
-
-bool GameServer::secure() const {
-  return server_ != nullptr && server_->secureMode() == QWebSocketServer::SecureMode;
 }
 
 const Room* GameServer::FindRoom(const QString& code) const {
@@ -485,7 +463,7 @@ void GameServer::Shutdown() {
   if (shuttingDown_) return;
   shuttingDown_ = true;
   Log(QStringLiteral("shutting down: %1 rooms, %2 connections").arg(rooms_.size()).arg(connections_.size()));
-  if (server_ != nullptr) server_->close();
+  CloseHttp();
   for (RoomEntry* entry : std::as_const(rooms_)) {
     entry->room->Shut(QStringLiteral("server-shutdown"));
     LogProgress(*entry);

@@ -1,10 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The game server: WebSocket connections in, rooms behind them.
+// The game server: WebSocket connections in, rooms behind them, and on the
+// same port the page a browser plays with.
 //
 // It is the one place where the network meets the rooms, and it treats every
-// peer as hostile: the WebSocket subprotocol must match, frames are limited
+// peer as hostile: HTTP requests are limited in size and time, only GET and
+// HEAD of the page's own files are answered, the WebSocket key must be
+// well-formed and the subprotocol must match, frames are limited
 // in size, messages in rate, connections per address and in all, rooms in
 // number, failed joins per address; a connection that idles, floods or does
 // not read what it is sent is closed. A peer can lose only its own
@@ -20,6 +23,7 @@
 #include <QObject>
 #include <QSslConfiguration>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -30,6 +34,8 @@
 #include "server/room.h"
 
 QT_BEGIN_NAMESPACE
+class QHttpServerRequest;
+class QTcpSocket;
 class QTimer;
 class QWebSocket;
 class QWebSocketServer;
@@ -60,12 +66,25 @@ class GameServer : public QObject {
   explicit GameServer(ServerLimits limits = {}, QObject* parent = nullptr);
   ~GameServer() override;
 
+  // Whether a TLS port also takes unencrypted connections (told apart by
+  // their first byte): for a home host whose friends' browsers cannot trust
+  // its own certificate. Only on the host's explicit choice.
+  enum class PlainToo { Refused, Accepted };
+
   // With a TLS configuration (certificate and key set) the server speaks
-  // wss only; without, plain ws.
+  // https and wss only (unless `plain` accepts plain ones too); without,
+  // plain http and ws.
   bool Listen(const QHostAddress& address, quint16 port, const std::optional<QSslConfiguration>& tls,
-              QString* error);
+              QString* error, PlainToo plain = PlainToo::Refused);
   quint16 port() const;
   bool secure() const;
+
+  // The page's folder (its regular files, by exact name, read into memory
+  // now): what GET and HEAD answer. Without one, or without index.html in
+  // it, page requests are answered 404 and the game is played all the same.
+  // Returns the number of files it will serve.
+  int SetWebRoot(const QString& dir);
+  bool ServesPage() const;
 
   // Where the log lines go (one per connection and room event); none by
   // default. Lines never carry message contents or codes.
@@ -88,6 +107,24 @@ class GameServer : public QObject {
  private:
   struct Connection;
   struct RoomEntry;
+  // A connection that has not become a WebSocket: it is speaking HTTP, or,
+  // on a TLS port, still in its TLS handshake.
+  struct HttpPeer {
+    QString address;
+    qint64 deadline = 0;   // its next request's head must be complete by then
+    qint64 arrived = 0;    // bytes of the request under way
+    qint64 left = 0;       // bytes the parser left unread when it last ran
+    bool counted = false;  // in perAddress_ (not when it came over the limit)
+    bool answered = false; // a request was answered: now it is idle, not slow
+  };
+  struct SiteFile {
+    QByteArray body;
+    QByteArray gzipped;  // empty when there is no twin
+    QByteArray type;
+    bool index = false;
+  };
+  class FrontDoor;
+  class PageServer;
   struct Bucket {
     double tokens = 0;
     qint64 at = 0;
@@ -99,6 +136,18 @@ class GameServer : public QObject {
   qint64 Now() const { return clock_.elapsed(); }
   void Log(const QString& line) const;
   void OnNewConnection();
+  // The HTTP side (game_server_http.cpp).
+  void Admit(QTcpSocket* socket);
+  void OnHttpReady(QTcpSocket* socket);
+  static void InstallQuietHttpServer();
+  void OnHttpBytes(QTcpSocket* socket, bool parsed);
+  bool OnHttpRequest(const QHttpServerRequest& request, QTcpSocket* socket);
+  void Answer(const QHttpServerRequest& request, QTcpSocket* socket, int status, const SiteFile* file, bool gzip,
+              bool close);
+  void RefuseHttp(QTcpSocket* socket, int status, const QByteArray& method, const char* why = nullptr);
+  void ForgetPeer(QTcpSocket* socket);
+  void SweepHttp();
+  void CloseHttp();
   void OnText(Connection& c, const QString& text);
   void Dispatch(Connection& c, const Intention& intention);
   void Create(Connection& c, const Intention& intention);
@@ -118,6 +167,12 @@ class GameServer : public QObject {
   ServerLimits limits_;
   QElapsedTimer clock_;
   QWebSocketServer* server_ = nullptr;
+  PageServer* http_ = nullptr;
+  FrontDoor* front_ = nullptr;
+  bool tls_ = false;
+  QTimer* httpSweep_ = nullptr;
+  QHash<QString, SiteFile> site_;
+  QHash<QTcpSocket*, HttpPeer> peers_;
   QTimer* sweep_ = nullptr;
   QTimer* wakeTimer_ = nullptr;
   // Every room's next wake, earliest first.

@@ -6,12 +6,15 @@
 
 A well-behaved game (bot_game: a host and two guests, with a computer seat)
 runs in one room while other connections attack the server: bytes that are no
-HTTP, HTTP that is no WebSocket upgrade, handshakes with a wrong or missing
-protocol version, a handshake a few bytes a second, connections that never
+HTTP; HTTP requests for paths outside the page (traversal, plain and
+encoded), with other methods, too large, too slow, too many or never read;
+upgrades with a malformed key, handshakes with a wrong or missing protocol
+version, a handshake a few bytes a second, connections that never
 speak, frames that are too large or binary, floods, malformed and hostile
 messages, replays of other players' messages, guessed invitation codes and
 too many connections from one address, and over TLS a plain handshake, garbage
-and a silent connection. Each attack checks what the server answered (a
+and a silent connection. The page's files (a fixture folder made here) must
+be served with the headers they are owed. Each attack checks what the server answered (a
 refusal with its reason, or a close with its code and reason) and that the
 server still takes a new player. In the end the game must have been played to
 the win with every die verified, the server must stop cleanly on SIGTERM, and
@@ -209,7 +212,9 @@ def read_until_closed(s, timeout):
 
 def handshake(key="dGhlIHNhbXBsZSBub25jZQ==", version=13, protocol=SUBPROTOCOL):
     lines = ["GET / HTTP/1.1", f"Host: {HOST}", "Upgrade: websocket", "Connection: Upgrade",
-             f"Sec-WebSocket-Key: {key}", f"Sec-WebSocket-Version: {version}"]
+             f"Sec-WebSocket-Version: {version}"]
+    if key is not None:
+        lines.append(f"Sec-WebSocket-Key: {key}")
     if protocol:
         lines.append(f"Sec-WebSocket-Protocol: {protocol}")
     return ("\r\n".join(lines) + "\r\n\r\n").encode()
@@ -226,15 +231,6 @@ async def raw_garbage(ctx):
     s.close()
     check(b"101" not in answer, f"garbage was answered {answer!r}")
     return f"closed the connection ({len(answer)} bytes answered)"
-
-
-async def http_not_upgrade(ctx):
-    s = raw_connect(ctx.port, "127.0.0.2")
-    s.sendall(f"GET /index.html HTTP/1.1\r\nHost: {HOST}\r\nAccept: */*\r\n\r\n".encode())
-    answer = read_until_closed(s, 3)
-    s.close()
-    check(not answer.startswith(b"HTTP/1.1 101"), f"a plain GET was upgraded: {answer!r}")
-    return "closed the connection" + (f", answering {answer.splitlines()[0]!r}" if answer else " without an answer")
 
 
 async def wrong_websocket_version(ctx):
@@ -668,6 +664,412 @@ async def rooms_from_one_address(ctx):
     return f"opened {opened} rooms, then 'too-many-rooms' for that address; another address opened one"
 
 
+# ---------------------------------------------------------------- HTTP
+# The page's files are served on the game's port. `ctx.site` is a small
+# folder made here (see make_site), not the real page.
+
+POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self' data:; "
+          "media-src 'self'; connect-src 'self'; manifest-src 'self'; base-uri 'none'; form-action 'none'; "
+          "frame-ancestors 'none'")
+MAX_REQUEST = 8 * 1024
+KEEP_ALIVE_S = 5
+
+
+def make_site(work):
+    """index.html, a hashed script and a hashed picture (each compressible
+    one with its gzip twin), a large file, and beside the folder a secret
+    that no request may reach."""
+    site = work / "site"
+    site.mkdir()
+    files = {
+        "index.html": b"<!doctype html><title>Fixture</title><script src=app.0123456789ab.js></script>\n",
+        "app.0123456789ab.js": b"console.log('fixture');\n" * 40,
+        "picture.89abcdef0123.png": b"\x89PNG\r\n\x1a\n" + bytes(range(256)),
+        "big.00112233aabb.wasm": os.urandom(1024 * 1024),
+        "notes.md": b"not a page file\n",
+    }
+    for name, body in files.items():
+        (site / name).write_bytes(body)
+    for name in ("index.html", "app.0123456789ab.js"):
+        # Not what gzip would make of it: the server must send the twin, not
+        # compress by itself.
+        (site / (name + ".gz")).write_bytes(b"\x1f\x8b twin of " + name.encode())
+    (work / "secret.txt").write_bytes(b"SECRET-OUTSIDE-THE-SITE\n")
+    return site
+
+
+class Response:
+    def __init__(self, status, headers, body):
+        self.status, self.headers, self.body = status, headers, body
+
+    def __repr__(self):
+        return f"<{self.status} {self.headers} {self.body[:60]!r}>"
+
+
+def read_response(s, head_only=False, timeout=5):
+    """One HTTP answer from `s`; None when the server closed without one."""
+    s.settimeout(timeout)
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = s.recv(65536)
+        if not chunk:
+            check(not data, f"the server closed in the middle of an answer: {data!r}")
+            return None
+        data += chunk
+    head, rest = data.split(b"\r\n\r\n", 1)
+    lines = head.decode("latin-1").split("\r\n")
+    check(lines[0].startswith("HTTP/1.1 "), f"not an HTTP answer: {lines[0]!r}")
+    status = int(lines[0].split()[1])
+    headers = {}
+    for line in lines[1:]:
+        name, _, value = line.partition(":")
+        check(name.lower() not in headers, f"header {name} twice")
+        headers[name.lower()] = value.strip()
+    length = 0 if head_only else int(headers.get("content-length", "0"))
+    while len(rest) < length:
+        chunk = s.recv(65536)
+        check(chunk, "the server closed in the middle of a body")
+        rest += chunk
+    check(len(rest) == length, f"{len(rest) - length} bytes after the answer's body")
+    return Response(status, headers, rest)
+
+
+def request(path, method="GET", extra=(), version="HTTP/1.1"):
+    lines = [f"{method} {path} {version}", f"Host: {HOST}", *extra]
+    return ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1")
+
+
+def ask(port, raw, source="127.0.0.40", tls=None, head_only=False):
+    """Sends one raw request on a new connection; returns the answer and
+    the still open socket."""
+    s = raw_connect(port, source)
+    if tls:
+        s = tls.wrap_socket(s, server_hostname="localhost")
+    s.sendall(raw)
+    return read_response(s, head_only), s
+
+
+def check_common(r, what):
+    check(r.headers.get("content-security-policy") == POLICY, f"{what}: CSP {r.headers.get('content-security-policy')!r}")
+    check(r.headers.get("x-content-type-options") == "nosniff", f"{what}: no nosniff")
+    check(r.headers.get("referrer-policy") == "no-referrer", f"{what}: Referrer-Policy {r.headers.get('referrer-policy')}")
+    check("strict-transport-security" not in r.headers, f"{what}: sends Strict-Transport-Security")
+
+
+def closed_soon(s, within=2):
+    """The server closes `s` without sending anything more."""
+    rest = read_until_closed(s, within)
+    s.close()
+    check(rest == b"", f"more came after the answer: {rest[:80]!r}")
+
+
+async def page_files(ctx):
+    site = ctx.site
+    index = (site / "index.html").read_bytes()
+    script = (site / "app.0123456789ab.js").read_bytes()
+    lines = []
+    # (what, port, tls, request, status, body, headers that must be, headers that must not be)
+    cases = [
+        ("GET /", ctx.port, None, request("/"), index,
+         {"content-type": "text/html; charset=utf-8", "cache-control": "no-cache"}, ["content-encoding"]),
+        ("GET /index.html", ctx.port, None, request("/index.html"), index, {"cache-control": "no-cache"}, []),
+        ("GET / over TLS", ctx.tls_port, ctx.tls, request("/"), index, {"cache-control": "no-cache"}, []),
+        ("a hashed script", ctx.port, None, request("/app.0123456789ab.js"), script,
+         {"content-type": "text/javascript; charset=utf-8", "cache-control": "public, max-age=31536000, immutable",
+          "vary": "Accept-Encoding"}, ["content-encoding"]),
+        ("a hashed script, gzip accepted", ctx.port, None,
+         request("/app.0123456789ab.js", extra=["Accept-Encoding: br, gzip, deflate"]),
+         (site / "app.0123456789ab.js.gz").read_bytes(),
+         {"content-encoding": "gzip", "vary": "Accept-Encoding", "cache-control": "public, max-age=31536000, immutable"},
+         []),
+        ("index, gzip accepted", ctx.port, None, request("/", extra=["Accept-Encoding: gzip"]),
+         (site / "index.html.gz").read_bytes(), {"content-encoding": "gzip", "cache-control": "no-cache"}, []),
+        ("gzip refused with q=0", ctx.port, None, request("/app.0123456789ab.js", extra=["Accept-Encoding: gzip;q=0"]),
+         script, {}, ["content-encoding"]),
+        ("a picture (no twin)", ctx.port, None, request("/picture.89abcdef0123.png", extra=["Accept-Encoding: gzip"]),
+         (site / "picture.89abcdef0123.png").read_bytes(),
+         {"content-type": "image/png", "cache-control": "public, max-age=31536000, immutable"},
+         ["content-encoding", "vary"]),
+    ]
+    loop = asyncio.get_running_loop()
+    for what, port, tls, raw, body, must, must_not in cases:
+        r, s = await loop.run_in_executor(None, ask, port, raw, "127.0.0.40", tls)
+        s.close()
+        check(r is not None and r.status == 200, f"{what}: answered {r}")
+        check_common(r, what)
+        check(r.body == body, f"{what}: a body of {len(r.body)} bytes that is not the file's")
+        for name, value in must.items():
+            check(r.headers.get(name) == value, f"{what}: {name} is {r.headers.get(name)!r}, not {value!r}")
+        for name in must_not:
+            check(name not in r.headers, f"{what}: has {name}")
+    lines.append(f"{len(cases)} GETs answered with the file, its twin when gzip is accepted, and the right headers")
+
+    # HEAD: the headers of GET without its body; the next request on the
+    # same connection is answered right after them, so no body came between.
+    def head_then_get():
+        r, s = ask(ctx.port, request("/app.0123456789ab.js", "HEAD"), head_only=True)
+        check(r.status == 200 and r.headers.get("content-length") == str(len(script)), f"HEAD answered {r}")
+        check_common(r, "HEAD")
+        check(r.body == b"", f"HEAD came with {len(r.body)} bytes of body")
+        s.sendall(request("/index.html", extra=["Connection: close"]))
+        again = read_response(s)
+        check(again.status == 200 and again.body == index, f"the GET after HEAD answered {again}")
+        closed_soon(s)
+
+    await loop.run_in_executor(None, head_then_get)
+    lines.append("HEAD: GET's headers, no body; a GET after it on the same connection served, then closed as asked")
+    return "; ".join(lines)
+
+
+async def http_outside(ctx):
+    """Whatever a path says, only the folder's own files by exact name."""
+    paths = ["/../secret.txt", "/%2e%2e/secret.txt", "/%2E%2E%2Fsecret.txt", "/..%2fsecret.txt",
+             "/.%2e/secret.txt", "//etc/passwd", "/etc/passwd", str(ctx.site.parent / "secret.txt"),
+             "http://127.0.0.1/../secret.txt", "/site/index.html", "/notes.md", "/index.html.gz",
+             "/index.html%00.js", "/INDEX.HTML", "/app.0123456789ab.js/", "*"]
+    loop = asyncio.get_running_loop()
+
+    def run():
+        for path in paths:
+            r, s = ask(ctx.port, request(path, extra=["Connection: close"]))
+            s.close()
+            check(r is not None and r.status in (400, 404), f"GET {path} answered {r}")
+            check(b"SECRET" not in r.body and b"Fixture" not in r.body, f"GET {path} gave {r.body[:60]!r}")
+            check_common(r, f"GET {path}")
+
+    await loop.run_in_executor(None, run)
+    return f"{len(paths)} paths outside the page (traversal plain and encoded, absolute, other names): 404"
+
+
+async def http_methods(ctx):
+    methods = [("POST", ["Content-Length: 3"], b"a=1"), ("PUT", ["Content-Length: 3"], b"abc"), ("DELETE", [], b""),
+               ("OPTIONS", [], b""), ("TRACE", [], b""), ("PATCH", [], b""), ("CONNECT", [], b""),
+               ("BREW", [], b"")]
+    loop = asyncio.get_running_loop()
+    before = ctx.plain_log.read_text().count(" refused: ")
+
+    def run():
+        for method, extra, body in methods:
+            path = f"{HOST}:{ctx.port}" if method == "CONNECT" else "/"
+            r, s = ask(ctx.port, request(path, method, extra) + body)
+            check(r is not None and r.status == 405, f"{method} answered {r}")
+            check(r.headers.get("allow") == "GET, HEAD", f"{method}: Allow {r.headers.get('allow')!r}")
+            check_common(r, method)
+            closed_soon(s)
+
+    await loop.run_in_executor(None, run)
+    log = ctx.plain_log.read_text()
+    check(log.count(" refused: ") - before == len(methods), "not one log line per refused method")
+    check("refused: POST 405" in log and "refused: OTHER 405" in log, "the log does not name the methods")
+    return f"{', '.join(m for m, _, _ in methods)}: 405 with Allow: GET, HEAD, closed, one log line each"
+
+
+async def http_oversized(ctx):
+    cases = [
+        ("a 10 KiB header", request("/", extra=["X-Filler: " + "a" * 10 * 1024])),
+        ("a 20 KiB request line", request("/" + "a" * 20 * 1024)),
+        ("300 small headers", request("/", extra=[f"X-{i}: {'b' * 30}" for i in range(300)])),
+        ("a POST with a 1 MiB body", request("/", "POST", ["Content-Length: 1048576"]) + b"x" * (1024 * 1024)),
+        ("a GET with a chunked body", request("/", extra=["Transfer-Encoding: chunked"])
+         + b"".join(b"400\r\n" + b"y" * 1024 + b"\r\n" for _ in range(40))),
+    ]
+    loop = asyncio.get_running_loop()
+    lines = []
+
+    def run():
+        for what, raw in cases:
+            s = raw_connect(ctx.port, "127.0.0.41")
+            started = time.monotonic()
+            try:
+                s.sendall(raw)
+            except OSError:
+                pass  # the server may close before all of it is sent
+            answer = read_until_closed(s, 3)
+            s.close()
+            took = time.monotonic() - started
+            check(answer.startswith(b"HTTP/1.1 431") or answer == b"", f"{what}: answered {answer[:60]!r}")
+            check(took < 2, f"{what}: closed only after {took:.1f} s")
+            lines.append(f"{what}: {'431' if answer else 'reset'}")
+
+    await loop.run_in_executor(None, run)
+    check("closed (request-too-large)" in ctx.plain_log.read_text(), "the log does not say why")
+    # Just under the limit is a request like any other.
+    r, s = await loop.run_in_executor(
+        None, ask, ctx.port, request("/", extra=["X-Filler: " + "c" * (MAX_REQUEST - 200)]))
+    s.close()
+    check(r.status == 200, f"a request of almost {MAX_REQUEST} bytes answered {r}")
+    lines.append(f"a request just under {MAX_REQUEST} bytes served")
+    return "; ".join(lines)
+
+
+async def http_slow(ctx):
+    """A request head a byte a second, and a connection that got its answer
+    and then says nothing: each is closed after the handshake timeout."""
+    loop = asyncio.get_running_loop()
+
+    def slow():
+        s = raw_connect(ctx.port, "127.0.0.42")
+        data = request("/", extra=["X-Slow: " + "s" * 40])
+        started = time.monotonic()
+        for byte in data[:-4]:
+            try:
+                s.sendall(bytes([byte]))
+            except OSError:
+                break
+            readable, _, _ = select.select([s], [], [], 0.5)
+            if readable or time.monotonic() - started > HANDSHAKE_TIMEOUT_S + 5:
+                break
+        answer = read_until_closed(s, HANDSHAKE_TIMEOUT_S + 3)
+        s.close()
+        return time.monotonic() - started, answer
+
+    def idle():
+        r, s = ask(ctx.port, request("/"), source="127.0.0.43")
+        check(r.status == 200, f"the first request answered {r}")
+        started = time.monotonic()
+        rest = read_until_closed(s, KEEP_ALIVE_S + 3)
+        s.close()
+        return time.monotonic() - started, rest
+
+    (slow_took, slow_answer), (idle_took, idle_rest) = await asyncio.gather(
+        loop.run_in_executor(None, slow), loop.run_in_executor(None, idle))
+    check(slow_answer == b"" and HANDSHAKE_TIMEOUT_S - 1 < slow_took < HANDSHAKE_TIMEOUT_S + 3,
+          f"a slow request: closed after {slow_took:.1f} s with {slow_answer[:60]!r}")
+    check(idle_rest == b"" and KEEP_ALIVE_S - 1 < idle_took < KEEP_ALIVE_S + 3,
+          f"an idle keep-alive connection: closed after {idle_took:.1f} s with {idle_rest[:60]!r}")
+    check("closed (slow-request)" in ctx.plain_log.read_text(), "the log does not say why")
+    return f"slow request closed after {slow_took:.1f} s; idle keep-alive closed after {idle_took:.1f} s"
+
+
+async def bad_upgrades(ctx):
+    """The key must be the base64 of 16 bytes; only "/" is the game."""
+    import base64
+    cases = [
+        ("no key", handshake(key=None)),
+        ("an empty key", handshake(key="")),
+        ("a key of 15 bytes", handshake(key=base64.b64encode(b"k" * 15).decode())),
+        ("a key of 17 bytes", handshake(key=base64.b64encode(b"k" * 17).decode())),
+        ("a key that is no base64", handshake(key="!" * 22 + "==")),
+        ("a key without its padding", handshake(key=base64.b64encode(b"k" * 16).decode()[:22])),
+        ("two keys", handshake().replace(b"\r\n\r\n", b"\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n")),
+    ]
+    loop = asyncio.get_running_loop()
+
+    def run():
+        for what, raw in cases:
+            r, s = ask(ctx.port, raw, source="127.0.0.44")
+            check(r is not None and r.status == 400, f"{what}: answered {r}")
+            closed_soon(s)
+        r, s = ask(ctx.port, handshake().replace(b"GET / ", b"GET /game "), source="127.0.0.44")
+        check(r is not None and r.status == 404, f"an upgrade of /game answered {r}")
+        closed_soon(s)
+        r, s = ask(ctx.port, handshake().replace(b"GET / ", b"POST / "), source="127.0.0.44")
+        check(r is not None and r.status in (404, 405), f"an upgrade by POST answered {r}")
+        closed_soon(s)
+
+    await loop.run_in_executor(None, run)
+    return f"{len(cases)} malformed keys: 400 and closed; upgrades of another path or by POST refused"
+
+
+async def unmasked_frames(ctx):
+    """Qt's WebSocket reads a client's unmasked frame like a masked one; the
+    protocol's limits hold all the same (see docs/protocol.md)."""
+    loop = asyncio.get_running_loop()
+
+    def run():
+        s = raw_connect(ctx.port, "127.0.0.45")
+        s.sendall(handshake())
+        response = b""
+        while b"\r\n\r\n" not in response:
+            response += s.recv(4096)
+        check(response.startswith(b"HTTP/1.1 101"), f"handshake answered {response!r}")
+        s.sendall(frame(1, b'{"type":"roll","id":7}', mask=False))
+        s.settimeout(3)
+        data = response.split(b"\r\n\r\n", 1)[1]
+        while b"not-in-room" not in data:
+            chunk = s.recv(4096)
+            check(chunk, f"closed instead of answering the unmasked message: {data!r}")
+            data += chunk
+        s.sendall(frame(1, b'{"type":"roll","x":"' + b"x" * 4980 + b'"}', mask=False))
+        rest = read_until_closed(s, 5)
+        s.close()
+        check(rest[:1] == b"\x88" and int.from_bytes(rest[2:4], "big") == 1009, f"an unmasked 5000-byte frame: {rest!r}")
+
+    await loop.run_in_executor(None, run)
+    return "an unmasked message answered 'not-in-room'; an unmasked 5000-byte frame closed 1009"
+
+
+async def http_too_many(ctx):
+    """HTTP connections and WebSockets count together against the address."""
+    source = "127.0.0.46"
+    clients = [await Client.open(ctx.port, source) for _ in range(MAX_PER_ADDRESS // 2)]
+    loop = asyncio.get_running_loop()
+    sockets = []
+    for _ in range(MAX_PER_ADDRESS - len(clients)):
+        r, s = await loop.run_in_executor(None, ask, ctx.port, request("/"), source)
+        check(r.status == 200, f"a GET within the limit answered {r}")
+        sockets.append(s)
+    r, s = await loop.run_in_executor(None, ask, ctx.port, request("/"), source)
+    check(r.status == 503, f"GET number {MAX_PER_ADDRESS + 1} answered {r}")
+    check_common(r, "503")
+    await loop.run_in_executor(None, closed_soon, s)
+    extra = await Client.open(ctx.port, source)
+    code, reason = await extra.closed()
+    check((code, reason) == (1008, "too-many-connections"), f"a WebSocket over the limit closed {code} {reason!r}")
+    # Another address is not touched, and a freed place can be taken again.
+    r, s = await loop.run_in_executor(None, ask, ctx.port, request("/"), "127.0.0.47")
+    s.close()
+    check(r.status == 200, f"another address answered {r}")
+    sockets.pop().close()
+    await asyncio.sleep(0.2)
+    r, s = await loop.run_in_executor(None, ask, ctx.port, request("/"), source)
+    check(r.status == 200, f"a GET after one connection closed answered {r}")
+    s.close()
+    for s in sockets:
+        s.close()
+    for c in clients:
+        await c.close()
+    return (f"{len(clients)} WebSockets and {MAX_PER_ADDRESS - len(clients)} HTTP connections: the next GET 503, "
+            f"the next WebSocket closed 1008 'too-many-connections'; other addresses served")
+
+
+async def http_not_reading(ctx):
+    """Requests for a large file, one after another, never reading the
+    answers: the server stops at its limit of unsent bytes and closes."""
+    loop = asyncio.get_running_loop()
+
+    def run():
+        s = raw_connect(ctx.port, "127.0.0.48")
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        started = time.monotonic()
+        sent = 0
+        try:
+            while sent < 100 and time.monotonic() - started < 5:
+                s.sendall(request("/big.00112233aabb.wasm"))
+                sent += 1
+        except OSError:
+            pass
+        # Read what was sent until the end: the server must have closed.
+        s.settimeout(10)
+        got = 0
+        try:
+            while True:
+                chunk = s.recv(1 << 20)
+                if not chunk:
+                    break
+                got += len(chunk)
+        except (ConnectionResetError, socket.timeout) as e:
+            if isinstance(e, socket.timeout):
+                raise Failure(f"still open after {sent} requests and {got} bytes read")
+        s.close()
+        return sent, got
+
+    sent, got = await loop.run_in_executor(None, run)
+    check(got < 40 * 1024 * 1024, f"{got} bytes were sent to a peer that did not read")
+    check("refused: GET 429" in ctx.plain_log.read_text(), "the log does not say why")
+    return f"closed after {sent} requests sent; {got // 1024} KiB were on their way"
+
+
 # ---------------------------------------------------------------- TLS attacks
 
 async def tls_attacks(ctx):
@@ -731,7 +1133,14 @@ def make_certificate(work):
 
 ATTACKS = [
     ("raw TCP garbage", raw_garbage),
-    ("HTTP request that is no upgrade", http_not_upgrade),
+    ("the page's files", page_files),
+    ("HTTP requests outside the page", http_outside),
+    ("HTTP methods other than GET and HEAD", http_methods),
+    ("oversized HTTP requests", http_oversized),
+    ("malformed WebSocket upgrades", bad_upgrades),
+    ("unmasked frames", unmasked_frames),
+    ("HTTP and WebSocket connections from one address", http_too_many),
+    ("HTTP answers nobody reads", http_not_reading),
     ("WebSocket version 8", wrong_websocket_version),
     ("no or wrong subprotocol", missing_subprotocol),
     ("broken, oversized and binary frames", oversized_and_binary),
@@ -748,6 +1157,7 @@ SLOW_ATTACKS = [
     ("slow handshake", slow_handshake),
     ("silent half-open connections", half_open),
     ("TLS port", tls_attacks),
+    ("slow HTTP request and idle keep-alive", http_slow),
 ]
 
 
@@ -783,8 +1193,10 @@ def main():
     with tempfile.TemporaryDirectory(prefix="brisko-hostile-") as tmp:
         work = pathlib.Path(tmp)
         cert, key = make_certificate(work)
-        plain = Server(args.server, work, "plain", ["--test-die-tick-ms", "4"])
-        tls_server = Server(args.server, work, "tls", ["--certificate", str(cert), "--key", str(key)])
+        site = make_site(work)
+        plain = Server(args.server, work, "plain", ["--test-die-tick-ms", "4", "--web-root", str(site)])
+        tls_server = Server(args.server, work, "tls", ["--certificate", str(cert), "--key", str(key),
+                                                       "--web-root", str(site)])
         servers = [plain, tls_server]
         game = None
         try:
@@ -796,6 +1208,7 @@ def main():
             ctx = Context()
             ctx.port, ctx.tls_port = plain.port, tls_server.port
             ctx.plain_log = plain.log
+            ctx.site = site
             ctx.tls = ssl.create_default_context(cafile=str(cert))
             ctx.game_code = None
             for line in game.stdout:

@@ -14,13 +14,13 @@ trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 help="$("$server" --help)"
-for option in --listen --port --max-rooms --max-connections-per-address --certificate --key --help --version; do
+for option in --listen --port --max-rooms --max-connections-per-address --certificate --key --web-root --help --version; do
   grep -q -- "$option" <<<"$help" || fail "--help does not explain $option"
 done
 "$server" --version | grep -Eq '^brisko-qorva-server [0-9]+\.[0-9]+\.[0-9]+ \(protocol brisko-qorva\.v1\)$' ||
   fail "--version: $("$server" --version)"
 
-for args in "--port 0" "--port 70000" "--port x" "--max-rooms 0" "--listen nowhere" "--bogus" "stray" "--certificate a.pem"; do
+for args in "--port 0" "--port 70000" "--port x" "--max-rooms 0" "--listen nowhere" "--bogus" "stray" "--certificate a.pem" "--web-root /nonexistent/site"; do
   status=0
   # shellcheck disable=SC2086
   "$server" $args >/dev/null 2>"$work/err" || status=$?
@@ -66,4 +66,17 @@ pin=$(openssl x509 -in "$work/cert.pem" -noout -fingerprint -sha256 | sed 's/.*=
 grep -q "certificate sha256=$pin: hosts open games at brisko-qorva://127\.0\.0\.1:[0-9]*?sha256=$pin\$" "$work/tls.log" ||
   fail "the server does not name its certificate's fingerprint $pin: $(cat "$work/tls.log")"
 grep -q "certificate sha256" "$work/plain.log" && fail "a server without TLS names a certificate"
+# The page's folder: what the server found in it, in its log.
+mkdir "$work/empty" "$work/site"
+echo '<!doctype html>' >"$work/site/index.html"
+echo 'not served' >"$work/site/notes.md"
+run "$work/empty.log" --web-root "$work/empty"
+grep -q "^no page to serve: $work/empty has no index.html\$" "$work/empty.log" ||
+  fail "a folder without a page: $(cat "$work/empty.log")"
+run "$work/site.log" --web-root "$work/site"
+grep -q "^serving the page from $work/site (1 files)\$" "$work/site.log" ||
+  fail "a folder with a page: $(cat "$work/site.log")"
+if [ ! -d /usr/share/brisko-qorva/web ] && grep -q "serving the page\|no page" "$work/plain.log"; then
+  fail "a server without --web-root speaks of a page"
+fi
 echo "server command line: PASS"

@@ -5,7 +5,10 @@
 // self-signed certificate and headless clients that pin it, playing to the
 // win with every die checked at the end.
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QSslSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -62,11 +65,32 @@ class NetworkGames : public QObject {
     return where;
   }
 
-  void StartServer(ServerLimits limits) {
+  void StartServer(ServerLimits limits, GameServer::PlainToo plain = GameServer::PlainToo::Refused) {
     server_ = std::make_unique<GameServer>(limits);
     QString error;
-    QVERIFY2(server_->Listen(QHostAddress::LocalHost, 0, credentials_.ServerConfiguration(), &error),
+    QVERIFY2(server_->Listen(QHostAddress::LocalHost, 0, credentials_.ServerConfiguration(), &error, plain),
              qPrintable(error));
+  }
+
+  // The status line the server answers "GET /" with, in plain or over TLS;
+  // empty when it closes without an answer.
+  QByteArray StatusOfPage(bool tls) {
+    QSslSocket socket;
+    socket.setPeerVerifyMode(QSslSocket::VerifyNone);
+    QByteArray got;
+    bool gone = false;
+    connect(&socket, &QIODevice::readyRead, this, [&] { got += socket.readAll(); });
+    connect(&socket, &QAbstractSocket::disconnected, this, [&] { gone = true; });
+    auto ask = [&] { socket.write("GET / HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n"); };
+    if (tls) {
+      connect(&socket, &QSslSocket::encrypted, this, ask);
+      socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), server_->port());
+    } else {
+      connect(&socket, &QAbstractSocket::connected, this, ask);
+      socket.connectToHost(QHostAddress::LocalHost, server_->port());
+    }
+    if (!QTest::qWaitFor([&] { return gone || got.contains("\r\n\r\n"); }, 8000)) return "still open";
+    return got.left(got.indexOf("\r\n"));
   }
 
   // The host takes Red; one guest joins for every other colour in `colours`;
@@ -279,6 +303,55 @@ class NetworkGames : public QObject {
       QVERIFY(!bot->verdict().verified);
       QVERIFY2(bot->verdict().problem.contains("roll 3 "), qPrintable(bot->verdict().problem));
     }
+  }
+
+  // A home host may open its TLS port to plain connections too, for friends
+  // whose browsers cannot trust its certificate: told apart by their first
+  // byte, both kinds play in one room and get the page. Only when asked.
+  void plainConnectionsBesideTlsOnlyWhenAsked_data() {
+    QTest::addColumn<bool>("plainToo");
+    QTest::newRow("plain accepted too") << true;
+    QTest::newRow("TLS only") << false;
+  }
+  void plainConnectionsBesideTlsOnlyWhenAsked() {
+    QFETCH(bool, plainToo);
+    QTemporaryDir site;
+    QFile index(site.filePath(QStringLiteral("index.html")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("<!doctype html><title>Fixture</title>\n");
+    index.close();
+    StartServer(FastLimits(), plainToo ? GameServer::PlainToo::Accepted : GameServer::PlainToo::Refused);
+    QCOMPARE(server_->SetWebRoot(site.path()), 1);
+    QVERIFY(server_->ServesPage());
+    QVERIFY(server_->secure());
+    QCOMPARE(StatusOfPage(true), QByteArray("HTTP/1.1 200 OK"));
+    QCOMPARE(StatusOfPage(false), plainToo ? QByteArray("HTTP/1.1 200 OK") : QByteArray());
+
+    std::array<SeatRequest, kPlayers> seats{};
+    seats[0] = {SeatKind::Host, QStringLiteral("Host")};
+    seats[1] = {SeatKind::Guest, {}};
+    bots_.push_back(std::make_unique<BotPlayer>(QStringLiteral("Host")));
+    BotPlayer& host = *bots_[0];
+    QSignalSpy hostWelcome(&host, &BotPlayer::welcomed);
+    host.Host(ServerAddress(), seats);
+    QVERIFY(hostWelcome.wait(5000));
+    Invitation plain = host.invitation();
+    plain.tls = false;
+    plain.fingerprint.clear();
+    bots_.push_back(std::make_unique<BotPlayer>(QStringLiteral("Plain guest")));
+    QSignalSpy welcome(bots_.back().get(), &BotPlayer::welcomed);
+    QSignalSpy closed(bots_.back().get(), &BotPlayer::closed);
+    bots_.back()->Join(plain);
+    if (!plainToo) {
+      QVERIFY(closed.wait(8000));
+      QCOMPARE(welcome.count(), 0);
+      QCOMPARE(server_->ConnectionCount(), 1);
+      return;
+    }
+    QVERIFY(welcome.wait(5000));
+    host.Start();
+    WaitForEnd(60'000);
+    CheckEveryDieAndTheFinalBoard({0, 1});
   }
 
   void aClientRefusesAServerWithAnotherCertificate() {

@@ -242,6 +242,128 @@ class Protocol : public QObject {
     QCOMPARE(where->fingerprint, pinned ? QByteArray(32, '\x5a') : QByteArray());
   }
 
+  // A link a browser opens is an invitation too: the desktop's Join box takes
+  // it, and whatever a browser would not go to, or could go somewhere else
+  // than it seems, is refused.
+  void linksAreInvitationsForBrowsersAndDesktops_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("tls");
+    const QString code = QStringLiteral("#7KQ3-M9XD-2PWA-H4TE");
+    const auto ok = [&](const char* name, const QString& text, const char* host, int port, bool tls) {
+      QTest::newRow(name) << text << true << QString::fromLatin1(host) << port << tls;
+    };
+    const auto bad = [&](const char* name, const QString& text) {
+      QTest::newRow(name) << text << false << QString() << 0 << false;
+    };
+    ok("https", QStringLiteral("https://games.example.org:7427/") + code, "games.example.org", 7427, true);
+    ok("http on a home network", QStringLiteral("http://192.168.1.20:7427/") + code, "192.168.1.20", 7427, false);
+    ok("no slash before the code", QStringLiteral("https://games.example.org:7000") + code, "games.example.org", 7000,
+       true);
+    ok("https without a port goes where a browser goes", QStringLiteral("https://games.example.org/") + code,
+       "games.example.org", 443, true);
+    ok("http without a port", QStringLiteral("http://10.0.0.5/") + code, "10.0.0.5", 80, false);
+    ok("an IPv6 host in brackets", QStringLiteral("https://[2001:db8::7]:7427/") + code, "2001:db8::7", 7427, true);
+    ok("a code typed loosely", QStringLiteral("https://games.example.org:7427/#7kq3m9xd-2pwa-h4te"),
+       "games.example.org", 7427, true);
+    ok("a code with an encoded space", QStringLiteral("https://games.example.org:7427/#7kq3%20m9xd2pwah4te"),
+       "games.example.org", 7427, true);
+    ok("spaces around it", QStringLiteral(" \thttps://games.example.org:7427/") + code + QStringLiteral("\n"),
+       "games.example.org", 7427, true);
+    ok("upper-case scheme and host", QStringLiteral("HTTPS://Games.Example.ORG:7427/") + code, "games.example.org",
+       7427, true);
+    bad("no code", QStringLiteral("https://games.example.org:7427/"));
+    bad("an empty code", QStringLiteral("https://games.example.org:7427/#"));
+    bad("a bad code", QStringLiteral("https://games.example.org:7427/#7KQ3-M9XD-2PWA-H4TU"));
+    bad("a short code", QStringLiteral("https://games.example.org:7427/#7KQ3-M9XD-2PWA"));
+    bad("the code in the path", QStringLiteral("https://games.example.org:7427/7KQ3-M9XD-2PWA-H4TE"));
+    bad("a user", QStringLiteral("https://ann@games.example.org:7427/") + code);
+    bad("a user and password", QStringLiteral("https://ann:secret@games.example.org:7427/") + code);
+    bad("an empty user", QStringLiteral("https://@games.example.org:7427/") + code);
+    bad("a host hidden behind a user", QStringLiteral("https://games.example.org@evil.example:7427/") + code);
+    bad("a path", QStringLiteral("https://games.example.org:7427/play/") + code);
+    bad("a path of dots", QStringLiteral("https://games.example.org:7427/../") + code);
+    bad("a query", QStringLiteral("https://games.example.org:7427/?room=1") + code);
+    bad("an empty query", QStringLiteral("https://games.example.org:7427/?") + code);
+    bad("a pin in the query", QStringLiteral("https://games.example.org:7427/?sha256=") +
+                                  QString::fromLatin1(QByteArray(32, '\x5a').toHex()) + code);
+    bad("port 0", QStringLiteral("https://games.example.org:0/") + code);
+    bad("port too large", QStringLiteral("https://games.example.org:65536/") + code);
+    bad("port not a number", QStringLiteral("https://games.example.org:74x7/") + code);
+    bad("a negative port", QStringLiteral("https://games.example.org:-1/") + code);
+    bad("no host", QStringLiteral("https://:7427/") + code);
+    bad("a space in the host", QStringLiteral("https://games example.org:7427/") + code);
+    bad("an encoded space in the host", QStringLiteral("https://games%20example.org:7427/") + code);
+    bad("a tab in the host", QStringLiteral("https://games\texample.org:7427/") + code);
+    bad("a line break in the host", QStringLiteral("https://games\nexample.org:7427/") + code);
+    bad("a control character in the host", QStringLiteral("https://games\x01" "example.org:7427/") + code);
+    bad("a NUL in the host", QStringLiteral("https://games") + QChar(0) + QStringLiteral("example.org:7427/") + code);
+    bad("an IPv6 host without brackets", QStringLiteral("https://2001:db8::7:7427/") + code);
+    bad("brackets around a name", QStringLiteral("https://[games.example.org]:7427/") + code);
+    bad("another scheme", QStringLiteral("ftp://games.example.org:7427/") + code);
+    bad("a WebSocket address", QStringLiteral("wss://games.example.org:7427/") + code);
+    bad("a fragment on the desktop's own form", QStringLiteral("brisko-qorva://games.example.org:7427/") + code);
+    bad("too long", QStringLiteral("https://") + QString(500, QLatin1Char('a')) + QStringLiteral(".org/") + code);
+  }
+
+  void linksAreInvitationsForBrowsersAndDesktops() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    const auto invitation = ParseInvitation(text);
+    QCOMPARE(bool(invitation), valid);
+    if (!invitation) return;
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(bool, tls);
+    QCOMPARE(invitation->host, host);
+    QCOMPARE(int(invitation->port), port);
+    QCOMPARE(invitation->tls, tls);
+    QCOMPARE(invitation->code, QStringLiteral("7KQ3-M9XD-2PWA-H4TE"));
+    // A link pins nothing: the certificate authorities judge the server.
+    QVERIFY(invitation->fingerprint.isEmpty());
+    // Written back, it is the link in its plain form, which reads the same.
+    const QString link = invitation->ToLink();
+    QVERIFY(link.startsWith(tls ? QStringLiteral("https://") : QStringLiteral("http://")));
+    QVERIFY2(link.endsWith(QStringLiteral("/#7KQ3-M9XD-2PWA-H4TE")), qPrintable(link));
+    const auto again = ParseInvitation(link);
+    QVERIFY(again);
+    QCOMPARE(again->host, host);
+    QCOMPARE(int(again->port), port);
+    QCOMPARE(again->tls, tls);
+    QCOMPARE(again->Url(), invitation->Url());
+  }
+
+  void aLinkIsWrittenOnlyWhereABrowserCanUseIt() {
+    Invitation invitation;
+    invitation.host = QStringLiteral("2001:db8::7");
+    invitation.port = 7000;
+    invitation.code = QStringLiteral("7KQ3-M9XD-2PWA-H4TE");
+    QCOMPARE(invitation.ToLink(), QStringLiteral("https://[2001:db8::7]:7000/#7KQ3-M9XD-2PWA-H4TE"));
+    QCOMPARE(invitation.Url(), QStringLiteral("wss://[2001:db8::7]:7000/"));
+    invitation.tls = false;
+    invitation.host = QStringLiteral("192.168.1.20");
+    QCOMPARE(invitation.ToLink(), QStringLiteral("http://192.168.1.20:7000/#7KQ3-M9XD-2PWA-H4TE"));
+    QCOMPARE(invitation.Url(), QStringLiteral("ws://192.168.1.20:7000/"));
+    // A browser cannot check a pinned certificate, and a link without a
+    // code opens no room.
+    invitation.tls = true;
+    invitation.fingerprint = QByteArray(32, '\x5a');
+    QVERIFY(invitation.ToLink().isEmpty());
+    invitation.fingerprint.clear();
+    invitation.code.clear();
+    QVERIFY(invitation.ToLink().isEmpty());
+    // The server's page, where a room is opened from a browser, is a
+    // server's address; with a code or a fragment it is not.
+    const auto page = ParseServerAddress(QStringLiteral("https://games.example.org:7000/"));
+    QVERIFY(page);
+    QCOMPARE(page->port, quint16(7000));
+    QVERIFY(page->tls && page->fingerprint.isEmpty() && page->code.isEmpty());
+    QVERIFY(!ParseServerAddress(QStringLiteral("https://games.example.org:7000/#7KQ3-M9XD-2PWA-H4TE")));
+    QVERIFY(!ParseServerAddress(QStringLiteral("https://games.example.org:7000/#")));
+  }
+
   // The same numbers come from Python's hashlib and hmac, written from the
   // scheme's description alone: a client in another language gets the same
   // dice.

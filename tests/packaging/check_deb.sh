@@ -126,7 +126,16 @@ done
 for needless in libqt6widgets6 libqt6gui6 libsdl2 brisko-qorva\b; do
   ! grep -qE "$needless" <<<"$server_depends" || fail "the server depends on $needless: $server_depends"
 done
-server_paths=$(dpkg-deb -c "$server_deb" | awk '{print $6}' | grep -v '/$')
+server_paths=$(dpkg-deb -c "$server_deb" | awk '{print $6}' | grep -v '/$' | grep -v '^\./usr/share/brisko-qorva/web/')
+# The browser page's site folder, flat: index.html and hashed names.
+web=./usr/share/brisko-qorva/web
+web_paths=$(dpkg-deb -c "$server_deb" | awk '{print $6}' | grep "^$web/" | grep -v '/$' || true)
+grep -qxF "$web/index.html" <<<"$web_paths" || fail "the server's package lacks the page: $web/index.html"
+for stem in main style brisko_engine board; do
+  grep -qE "^$web/$stem\.[0-9a-f]{12}\.[a-z0-9]+$" <<<"$web_paths" || fail "the server's package lacks $web/$stem.HASH.*"
+done
+! grep -vE "^$web/(index\.html|[A-Za-z0-9_-]+\.[0-9a-f]{12}\.[a-z0-9]+(\.gz)?)$" <<<"$web_paths" \
+  || fail "the page's folder holds other files than index.html and hashed names"
 expected_paths="./etc/default/brisko-qorva-server
 ./lib/systemd/system/brisko-qorva-server.service
 ./usr/games/brisko-qorva-server

@@ -8,7 +8,9 @@
 // and a host or a join in the same program then succeeds. Also the host's
 // side of it: choices locked while the room stands, the invitation shown
 // whole and copied, a dedicated server asked for by its address, and a host
-// asked before Exit ends the game of friends on other computers.
+// asked before Exit ends the game of friends on other computers. And friends
+// in a browser: when they can join and by which link, and when they cannot,
+// why; a friend joining with the game through such a link.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +26,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -148,6 +152,32 @@ QList<QWidget*> Choices(NetworkDialog& dialog) {
     choices << In<QWidget>(dialog, name);
   }
   return choices;
+}
+
+// The game's page as the program finds it, for as long as it lives: in a
+// folder of its own, or nowhere.
+class PageFolder {
+ public:
+  explicit PageFolder(bool installed) {
+    if (installed) {
+      QFile index(folder_.filePath(QStringLiteral("index.html")));
+      if (!index.open(QIODevice::WriteOnly) || index.write("<!doctype html>") < 0) qFatal("no page for the test");
+    }
+    qputenv("BRISKO_WEB_ROOT", folder_.path().toLocal8Bit());
+  }
+  ~PageFolder() { qunsetenv("BRISKO_WEB_ROOT"); }
+  PageFolder(const PageFolder&) = delete;
+  PageFolder& operator=(const PageFolder&) = delete;
+
+ private:
+  QTemporaryDir folder_;
+};
+
+// Whether the program could find an installed page of its own besides the
+// test's, which would make "not installed" untrue here.
+bool PageInstalledElsewhere() {
+  qunsetenv("BRISKO_WEB_ROOT");
+  return !FindWebRoot().isEmpty();
 }
 
 bool AllEnabled(const QList<QWidget*>& widgets, bool enabled) {
@@ -485,6 +515,222 @@ class NetworkDialogTest : public QObject {
     QCOMPARE(seats[2].toObject().value("strength").toString(), QStringLiteral("strong"));
     QCOMPARE(seats[3].toObject().value("kind").toString(), QStringLiteral("guest"));
     form.Network().Stop();
+  }
+
+  // What the host is told of friends in a browser, for each way of hosting,
+  // as the room is made and once it stands: the words, whether the choice
+  // of no encryption is offered, and the invitation shown.
+  void theHostIsToldWhetherBrowsersCanJoin_data() {
+    QTest::addColumn<bool>("here");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("invitation");  // how the invitation shown begins, once the room stands
+    const QString pin = QString::fromLatin1(QByteArray(32, '\x5a').toHex());
+    QTest::newRow("a dedicated server with a certificate from an authority: the link")
+        << false << QStringLiteral("brisko-qorva://games.example.org:7000") << false << false << false
+        << QStringLiteral("Friends in a browser can join too, if the server serves the game's page: the invitation "
+                          "is then a link they open.")
+        << QString();
+    QTest::newRow("a dedicated server given by its page's address: the link")
+        << false << QStringLiteral("https://games.example.org:7000/") << false << false << false
+        << QStringLiteral("Friends in a browser can join too, if the server serves the game's page") << QString();
+    QTest::newRow("a dedicated server with a self-signed certificate: it needs one from an authority")
+        << false << QStringLiteral("brisko-qorva://games.example.org:7000?sha256=") + pin << true << false << false
+        << QStringLiteral("Friends in a browser cannot join on this server: its certificate is its own, named by the "
+                          "fingerprint in its address, and browsers trust only certificates from a public "
+                          "certificate authority. The server needs a certificate from a public authority (the README "
+                          "shows how); its address then needs no fingerprint.")
+        << QString();
+    QTest::newRow("this computer, on the local network: browsers cannot trust it, the choice is offered")
+        << true << QStringLiteral("127.0.0.1") << true << false << true
+        << QStringLiteral("Friends in a browser cannot join yet: this computer's certificate is made for this game "
+                          "alone, which only the game can check, so browsers do not trust it. To let browsers on your "
+                          "local network join, choose \"Let browsers on this network join without encryption\".")
+        << QStringLiteral("brisko-qorva://127.0.0.1:%1/");
+    QTest::newRow("this computer, on the local network, open without encryption: the http link")
+        << true << QStringLiteral("127.0.0.1") << true << true << true
+        << QStringLiteral("The connection is not private: anyone on this network can read the game's messages and "
+                          "change them.")
+        << QStringLiteral("http://127.0.0.1:%1/#");
+    QTest::newRow("this computer at a public address: no choice without encryption, even if it was ticked")
+        << true << QStringLiteral("192.0.2.7") << true << true << false
+        << QStringLiteral("Friends in a browser cannot join: this computer's certificate is made for this game alone, "
+                          "which only the game can check, so browsers do not trust it. They can join on a dedicated "
+                          "server with a certificate from a public certificate authority, or, with an address of your "
+                          "local network as the address friends use, without encryption.")
+        << QStringLiteral("brisko-qorva://192.0.2.7:%1/");
+    QTest::newRow("this computer by a name: no choice without encryption")
+        << true << QStringLiteral("home.example.org") << true << false << false
+        << QStringLiteral("They can join on a dedicated server") << QStringLiteral("brisko-qorva://home.example.org:%1/");
+    QTest::newRow("this computer without the page: install the server's package")
+        << true << QStringLiteral("127.0.0.1") << false << true << false
+        << QStringLiteral("Friends in a browser cannot join from this computer: the game's page is not installed on "
+                          "it. Install the brisko-qorva-server package on this computer, then host again.")
+        << QStringLiteral("brisko-qorva://127.0.0.1:%1/");
+  }
+
+  void theHostIsToldWhetherBrowsersCanJoin() {
+    QFETCH(bool, here);
+    QFETCH(QString, address);
+    QFETCH(bool, page);
+    QFETCH(bool, plain);
+    QFETCH(bool, offered);
+    QFETCH(QString, says);
+    QFETCH(QString, invitation);
+    if (here && !page && PageInstalledElsewhere()) QSKIP("the game's page is installed on this computer");
+    const PageFolder folder(page);
+
+    TForm1 form;
+    form.show();
+    NetworkDialog& dialog = OpenDialog(form);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* browsers = In<QLabel>(dialog, "Browsers");
+    auto* choice = In<QCheckBox>(dialog, "PlainForBrowsers");
+    In<QComboBox>(dialog, "Server")->setCurrentIndex(here ? 0 : 1);
+    In<QLineEdit>(dialog, "Address")->setText(address);
+    choice->setChecked(plain);
+    QVERIFY2(browsers->text().contains(says), qPrintable(browsers->text()));
+    QVERIFY(browsers->isVisible());
+    QCOMPARE(choice->isVisible(), offered);
+    if (offered) QCOMPARE(choice->toolTip(), PlainForBrowsersWarning());
+    if (!here) return;
+
+    In<QSpinBox>(dialog, "Port")->setValue(FreePort());
+    QTest::mouseClick(In<QPushButton>(dialog, "Host"), Qt::LeftButton);
+    auto* shown = In<QPlainTextEdit>(dialog, "Invitation");
+    QTRY_VERIFY_WITH_TIMEOUT(!shown->toPlainText().isEmpty(), 10000);
+    const quint16 port = form.Network().Server()->port();
+    QVERIFY2(shown->toPlainText().startsWith(invitation.arg(port)), qPrintable(shown->toPlainText()));
+    // The host's own game is in the room it opened, whichever the invitation.
+    QTRY_VERIFY(Status(dialog).startsWith(QStringLiteral("The game is open")));
+    // While the room stands the words are the room's, and the choice as made.
+    QVERIFY2(browsers->text().contains(says), qPrintable(browsers->text()));
+    QVERIFY(!choice->isEnabled());
+    QCOMPARE(choice->isVisible(), offered);
+    // Whatever is shown, a desktop friend's game reads it as this room.
+    const auto read = net::ParseInvitation(shown->toPlainText());
+    QVERIFY(read);
+    QCOMPARE(read->port, port);
+    QCOMPARE(read->code, form.Network().Session().code());
+    QCOMPARE(read->tls, !(offered && plain));
+    QCOMPARE(read->fingerprint.isEmpty(), offered && plain);
+    if (offered && plain) QCOMPARE(shown->toPlainText(), QStringLiteral("http://127.0.0.1:%1/#%2").arg(port).arg(read->code));
+    // Open without encryption, the server listens on the local network's
+    // address alone: this computer's other addresses do not reach it.
+    const QString other = NetworkDialog::LocalAddress();
+    if (other != QLatin1String("127.0.0.1")) {
+      QTcpSocket probe;
+      probe.connectToHost(other, port);
+      QCOMPARE(probe.waitForConnected(3000), !(offered && plain));
+    }
+    form.Network().Stop();
+  }
+
+  // Once the room stands on a dedicated server, the invitation is the link
+  // where browsers can use it, and the line with its fingerprint where not.
+  void theInvitationOfADedicatedServerIsALinkWhereBrowsersCanUseIt_data() {
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("says");
+    const QString pin = QString::fromLatin1(QByteArray(32, '\x5a').toHex());
+    QTest::newRow("a certificate from an authority")
+        << "brisko-qorva://games.example.org:7000"
+        << "https://games.example.org:7000/#7KQ3-M9XD-2PWA-H4TE"
+        << "Friends in a browser join by opening the invitation, https://games.example.org:7000/#7KQ3-M9XD-2PWA-H4TE, "
+           "if the server serves the game's page; friends with the game paste it into Join a game.";
+    QTest::newRow("an IPv6 server") << "brisko-qorva://[2001:db8::7]:7000"
+                                    << "https://[2001:db8::7]:7000/#7KQ3-M9XD-2PWA-H4TE"
+                                    << "https://[2001:db8::7]:7000/#7KQ3-M9XD-2PWA-H4TE";
+    QTest::newRow("a self-signed certificate") << "brisko-qorva://games.example.org:7000?sha256=" + pin << ""
+                                               << "The server needs a certificate from a public authority";
+    QTest::newRow("no encryption") << "brisko-qorva+plain://127.0.0.1:7000" << ""
+                                   << "it has no encryption, which is for tests";
+  }
+
+  void theInvitationOfADedicatedServerIsALinkWhereBrowsersCanUseIt() {
+    QFETCH(QString, server);
+    QFETCH(QString, link);
+    QFETCH(QString, says);
+    auto friends = net::ParseServerAddress(server);
+    QVERIFY(friends);
+    friends->code = QStringLiteral("7KQ3-M9XD-2PWA-H4TE");
+    const BrowserSituation browsers = BrowsersFor(*friends, false, false, false);
+    QCOMPARE(browsers.link, link);
+    QVERIFY2(BrowserText(browsers).contains(says), qPrintable(BrowserText(browsers)));
+    if (!link.isEmpty()) {
+      // The link takes a desktop friend's game to the same server, trusted
+      // as a browser trusts it.
+      const auto read = net::ParseInvitation(link);
+      QVERIFY(read);
+      QCOMPARE(read->Url(), friends->Url());
+      QVERIFY(read->tls && read->fingerprint.isEmpty());
+    }
+  }
+
+  void onlyAddressesOfTheLocalNetworkAreLocal_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("local");
+    for (const char* local : {"10.0.0.1", "10.255.255.255", "172.16.0.1", "172.31.255.254", "192.168.1.20",
+                              "169.254.3.4", "127.0.0.1", "fd00::2", "fc00::1", "[fd12:3456::1]", "::1",
+                              "::ffff:192.168.1.20"}) {
+      QTest::newRow(local) << QString::fromLatin1(local) << true;
+    }
+    for (const char* other : {"9.255.255.255", "11.0.0.1", "172.15.255.255", "172.32.0.1", "192.169.0.1",
+                              "192.0.2.7", "8.8.8.8", "2001:db8::7", "fe80::1", "fe00::1", "::", "0.0.0.0",
+                              "::ffff:8.8.8.8", "10", "10.1", "localhost", "router.local", "",
+                              "192.168.1.20 extra", "[192.168.1.20]"}) {
+      QTest::newRow(other) << QString::fromLatin1(other) << false;
+    }
+  }
+
+  void onlyAddressesOfTheLocalNetworkAreLocal() {
+    QFETCH(QString, host);
+    QFETCH(bool, local);
+    QCOMPARE(IsLocalNetworkAddress(host), local);
+  }
+
+  // A friend with the game joins through the link a browser would open, and
+  // is trusted as a browser trusts: a certificate that no authority vouches
+  // for is refused, with words that say so.
+  void aFriendJoinsThroughALink() {
+    std::unique_ptr<net::GameServer> server = Serve();
+    auto host = OpenRoom(*server);
+    TForm1 form;
+    form.show();
+    NetworkDialog& dialog = OpenDialog(form);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    JoinThroughDialog(dialog, QStringLiteral("not a link"), QStringLiteral("Bo"));
+    QCOMPARE(Status(dialog), QStringLiteral("That is not an invitation. One looks like https://host:port/#CODE or "
+                                            "brisko-qorva://host:port/CODE?sha256=..."));
+    JoinThroughDialog(dialog, QStringLiteral("https://ann@127.0.0.1:%1/#%2").arg(server->port()).arg(host->code()),
+                      QStringLiteral("Bo"));
+    QVERIFY(Status(dialog).startsWith(QStringLiteral("That is not an invitation.")));
+    QVERIFY(!form.Network().Active());
+
+    const QString link = Where(server->port(), host->code()).ToLink();
+    QVERIFY(link.startsWith(QStringLiteral("http://127.0.0.1:")));
+    JoinThroughDialog(dialog, link, QStringLiteral("Bo"));
+    QTRY_VERIFY_WITH_TIMEOUT(Status(dialog) == QStringLiteral("Waiting for the host to start the game. You play Blue."),
+                             10000);
+    form.Network().Stop();
+
+    // The same server's certificate, as a home host's game makes it: no
+    // authority vouches for it, and a link has no pin to forgive that.
+    const net::Credentials credentials = net::MakeSelfSigned();
+    std::unique_ptr<net::GameServer> secure = Serve(FastLimits(), credentials.ServerConfiguration());
+    net::Invitation where = Where(secure->port());
+    where.tls = true;
+    JoinThroughDialog(dialog, where.ToLink(), QStringLiteral("Bo"));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        Status(dialog).startsWith(QStringLiteral("Not connected to 127.0.0.1:%1: no certificate authority this "
+                                                 "computer trusts vouches for the server's certificate")
+                                      .arg(secure->port())),
+        qPrintable(Status(dialog)), 10000);
+    QTRY_VERIFY(In<QPushButton>(dialog, "Join")->isEnabled());
+    QCOMPARE(secure->RoomCount(), 0);
   }
 
   void aHostIsAskedBeforeExitEndsTheGameOfFriends_data() {

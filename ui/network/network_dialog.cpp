@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <optional>
 
 #include "network_play.h"
 #include "network_texts.h"
@@ -96,7 +97,19 @@ NetworkDialog::NetworkDialog(NetworkPlay& play, QWidget* parent) : QDialog(paren
   addressLabel_ = new QLabel(tr("&Address friends use:"), hostPage);
   addressLabel_->setBuddy(address_);
   serverForm_->addRow(addressLabel_, address_);
+  plainForBrowsers_ = new QCheckBox(PlainForBrowsersText(), hostPage);
+  plainForBrowsers_->setObjectName(QStringLiteral("PlainForBrowsers"));
+  plainForBrowsers_->setToolTip(PlainForBrowsersWarning());
+  plainForBrowsers_->setAccessibleDescription(PlainForBrowsersWarning());
+  serverForm_->addRow(plainForBrowsers_);
   hostLayout->addLayout(serverForm_);
+  browsers_ = new QLabel(hostPage);
+  browsers_->setObjectName(QStringLiteral("Browsers"));
+  browsers_->setTextFormat(Qt::PlainText);
+  browsers_->setWordWrap(true);
+  browsers_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  browsers_->setAccessibleDescription(tr("Friends in a browser"));
+  hostLayout->addWidget(browsers_);
   host_ = new QPushButton(tr("&Host"), hostPage);
   host_->setObjectName(QStringLiteral("Host"));
   hostLayout->addWidget(host_);
@@ -136,13 +149,15 @@ NetworkDialog::NetworkDialog(NetworkPlay& play, QWidget* parent) : QDialog(paren
 
   where_->setAccessibleName(tr("Server"));
   connect(where_, &QComboBox::currentIndexChanged, this, &NetworkDialog::WhereChanged);
+  connect(address_, &QLineEdit::textChanged, this, &NetworkDialog::RefreshBrowsers);
+  connect(plainForBrowsers_, &QCheckBox::toggled, this, &NetworkDialog::RefreshBrowsers);
 
   // ---- Join ----
   auto* joinPage = new QWidget(tabs_);
   auto* joinForm = new QFormLayout(joinPage);
   joinInvitation_ = new QLineEdit(joinPage);
   joinInvitation_->setObjectName(QStringLiteral("JoinInvitation"));
-  joinInvitation_->setPlaceholderText(QStringLiteral("brisko-qorva://host:port/CODE?sha256=..."));
+  joinInvitation_->setPlaceholderText(tr("https://host:port/#CODE or brisko-qorva://host:port/CODE?sha256=..."));
   joinForm->addRow(tr("&Invitation:"), joinInvitation_);
   joinName_ = new QLineEdit(tr("Player"), joinPage);
   joinName_->setObjectName(QStringLiteral("JoinName"));
@@ -183,6 +198,28 @@ void NetworkDialog::WhereChanged(int index) {
   serverForm_->setRowVisible(port_, here);
   addressLabel_->setText(here ? tr("&Address friends use:") : tr("Server &address:"));
   address_->setText(here ? LocalAddress() : QStringLiteral("brisko-qorva://"));
+  RefreshBrowsers();
+}
+
+void NetworkDialog::RefreshBrowsers() {
+  std::optional<BrowserSituation> browsers;
+  if (play_.Live() && play_.Session().IsHost()) {
+    browsers = play_.Browsers();
+  } else if (where_->currentIndex() == 0) {
+    net::Invitation friends;
+    friends.host = address_->text().trimmed();
+    browsers = BrowsersFor(friends, true, !FindWebRoot().isEmpty(), plainForBrowsers_->isChecked());
+  } else if (const auto server = net::ParseServerAddress(address_->text())) {
+    browsers = BrowsersFor(*server, false, false, false);
+  }
+  // The choice is offered only where it lets nobody beyond the local
+  // network in, and where there is a page to serve.
+  const bool offered = browsers && (browsers->reach == BrowserReach::OpenOnNetwork ||
+                                    (browsers->reach == BrowserReach::SelfSigned && browsers->localNetwork));
+  serverForm_->setRowVisible(plainForBrowsers_, offered);
+  const QString text = browsers ? BrowserText(*browsers) : QString();
+  browsers_->setText(text);
+  browsers_->setVisible(!text.isEmpty());
 }
 
 void NetworkDialog::CopyClicked() {
@@ -225,7 +262,8 @@ void NetworkDialog::HostClicked() {
   if (testHurry >= 1000 && testHurry < limits.room.turnLimitMs) limits.room.hurryMs = testHurry;
   const QString error =
       where_->currentIndex() == 0
-          ? play_.HostHere(static_cast<quint16>(port_->value()), address_->text().trimmed(), seats, limits)
+          ? play_.HostHere(static_cast<quint16>(port_->value()), address_->text().trimmed(), seats, limits,
+                           plainForBrowsers_->isVisibleTo(this) && plainForBrowsers_->isChecked())
           : play_.HostOn(address_->text(), seats);
   if (!error.isEmpty()) status_->setText(error);
   Refresh();
@@ -248,7 +286,8 @@ void NetworkDialog::Refresh() {
     names_[p]->setEnabled(!live);
     seats_[p]->setEnabled(!live);
   }
-  for (QWidget* choice : std::initializer_list<QWidget*>{where_, port_, address_, joinInvitation_, joinName_}) {
+  for (QWidget* choice :
+       std::initializer_list<QWidget*>{where_, port_, address_, plainForBrowsers_, joinInvitation_, joinName_}) {
     choice->setEnabled(!live);
   }
   const QString invitation = live ? play_.InvitationText() : QString();
@@ -258,6 +297,7 @@ void NetworkDialog::Refresh() {
   // or is a dedicated one.
   start_->setEnabled(live && play_.Session().IsHost() && !play_.Started() && !invitation.isEmpty());
   players_->setText(play_.Active() ? SeatList(play_.Seats()) : QString());
+  RefreshBrowsers();
 }
 
 }  // namespace brisko::ui

@@ -45,6 +45,9 @@ class NetworkDialog : public QDialog {
   void CopyClicked();
   void WhereChanged(int index);
   void Refresh();
+  // What friends in a browser can do: in the room hosted, or in the one
+  // the choices would make.
+  void RefreshBrowsers();
 
   NetworkPlay& play_;
   QTabWidget* tabs_ = nullptr;
@@ -56,6 +59,8 @@ class NetworkDialog : public QDialog {
   QSpinBox* port_ = nullptr;
   QLineEdit* address_ = nullptr;
   QLabel* addressLabel_ = nullptr;
+  QCheckBox* plainForBrowsers_ = nullptr;
+  QLabel* browsers_ = nullptr;
   QPushButton* host_ = nullptr;
   QPlainTextEdit* invitation_ = nullptr;
   QPushButton* copy_ = nullptr;

@@ -3,7 +3,10 @@
 
 #include "network_play.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QTimer>
 #include <QUrl>
@@ -28,6 +31,71 @@ QString HostAndPort(const net::Invitation& where) {
 }
 
 }  // namespace
+
+bool IsLocalNetworkAddress(const QString& host) {
+  QString literal = host.trimmed();
+  if (literal.startsWith(QLatin1Char('[')) && literal.endsWith(QLatin1Char(']'))) {
+    // Brackets hold an IPv6 address, nothing else.
+    literal = literal.mid(1).chopped(1);
+    if (!literal.contains(QLatin1Char(':'))) return false;
+  }
+  QHostAddress address;
+  // Only a whole dotted quad: the short forms ("10", "10.1") the parser
+  // takes would read as other addresses than the one meant.
+  if (!address.setAddress(literal)) return false;
+  if (address.protocol() == QAbstractSocket::IPv4Protocol && literal.count(QLatin1Char('.')) != 3) return false;
+  bool isV4 = false;
+  const quint32 v4 = address.toIPv4Address(&isV4);
+  if (isV4) {
+    const auto in = [v4](quint32 net, int bits) { return (v4 >> (32 - bits)) == (net >> (32 - bits)); };
+    return in(0x0A000000, 8) || in(0xAC100000, 12) || in(0xC0A80000, 16) || in(0xA9FE0000, 16) || in(0x7F000000, 8);
+  }
+  // IPv6 link-local (fe80::/10) is left out: it means nothing in a link
+  // without the interface's name, which browsers do not take.
+  if (address.protocol() != QAbstractSocket::IPv6Protocol) return false;
+  return address.isLoopback() || (address.toIPv6Address()[0] & 0xFE) == 0xFC;
+}
+
+QString FindWebRoot() {
+  QStringList candidates;
+  const QString chosen = qEnvironmentVariable("BRISKO_WEB_ROOT");
+  if (!chosen.isEmpty()) candidates << chosen;
+  candidates << QStringLiteral("/usr/share/brisko-qorva/web")
+             << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("web/site"));
+  for (const QString& folder : candidates) {
+    const QFileInfo index(QDir(folder).filePath(QStringLiteral("index.html")));
+    if (index.isFile() && index.isReadable()) return QDir(folder).absolutePath();
+  }
+  return QString();
+}
+
+BrowserSituation BrowsersFor(const net::Invitation& friends, bool hostedHere, bool servesPage, bool plainOnNetwork) {
+  BrowserSituation browsers;
+  net::Invitation link = friends;
+  if (hostedHere) {
+    browsers.localNetwork = IsLocalNetworkAddress(friends.host);
+    if (!servesPage) {
+      browsers.reach = BrowserReach::NoPage;
+    } else if (plainOnNetwork && browsers.localNetwork) {
+      browsers.reach = BrowserReach::OpenOnNetwork;
+      // Desktop friends join through the same link, without encryption
+      // too: a browser could not check the fingerprint.
+      link.tls = false;
+      link.fingerprint.clear();
+      browsers.link = link.ToLink();
+    } else {
+      browsers.reach = BrowserReach::SelfSigned;
+    }
+  } else if (!friends.tls) {
+    browsers.reach = BrowserReach::PlainServer;
+  } else if (!friends.fingerprint.isEmpty()) {
+    browsers.reach = BrowserReach::PinnedServer;
+  } else {
+    browsers.reach = BrowserReach::AuthorityServer;
+    browsers.link = link.ToLink();
+  }
+  return browsers;
+}
 
 NetworkPlay::NetworkPlay(brisko::Game& game, brisko::Window& window, SwitchRandom& random, QObject* parent)
     : QObject(parent), game_(game), window_(window), random_(random) {
@@ -196,7 +264,7 @@ EndSituation NetworkPlay::Situation() const {
 }
 
 QString NetworkPlay::HostHere(quint16 port, const QString& address, const std::array<net::SeatRequest, kPlayers>& seats,
-                              const net::ServerLimits& limits) {
+                              const net::ServerLimits& limits, bool plainOnNetwork) {
   Stop();
   try {
     credentials_ = std::make_unique<net::Credentials>(net::MakeSelfSigned());
@@ -204,21 +272,34 @@ QString NetworkPlay::HostHere(quint16 port, const QString& address, const std::a
     return tr("Could not make a certificate: %1").arg(QString::fromLocal8Bit(e.what()));
   }
   server_ = std::make_unique<net::GameServer>(limits);
+  const QString webRoot = FindWebRoot();
+  if (!webRoot.isEmpty()) server_->SetWebRoot(webRoot);
+  // Without encryption the server listens on the local network's address
+  // alone, never on one the internet reaches.
+  QHostAddress listen(QHostAddress::Any);
+  QString bare = address;
+  if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']'))) bare = bare.mid(1).chopped(1);
+  plainOnNetwork = plainOnNetwork && !webRoot.isEmpty() && IsLocalNetworkAddress(bare);
+  if (plainOnNetwork) listen = QHostAddress(bare);
   QString error;
-  if (!server_->Listen(QHostAddress::Any, port, credentials_->ServerConfiguration(), &error)) {
+  if (!server_->Listen(listen, port, credentials_->ServerConfiguration(), &error,
+                       plainOnNetwork ? net::GameServer::PlainToo::Accepted : net::GameServer::PlainToo::Refused)) {
     server_.reset();
     return tr("Could not listen on port %1 (%2). Choose another port, or end the program that uses this one.")
         .arg(port)
         .arg(error);
   }
   opensRoom_ = true;
+  hostedHere_ = true;
+  servesPage_ = server_->ServesPage();
+  plainOnNetwork_ = plainOnNetwork;
   keptPass_ = KeptPass::NotAsked;
   friends_ = net::Invitation{};
   friends_.host = address;
   friends_.port = server_->port();
   friends_.fingerprint = credentials_->Fingerprint();
   net::Invitation here = friends_;
-  here.host = QStringLiteral("127.0.0.1");
+  here.host = plainOnNetwork ? listen.toString() : QStringLiteral("127.0.0.1");
   session_->Host(here, seats);
   emit status(tr("Hosting on port %1.").arg(server_->port()));
   return Begin();
@@ -232,6 +313,7 @@ QString NetworkPlay::HostOn(const QString& server, const std::array<net::SeatReq
   }
   Stop();
   opensRoom_ = true;
+  hostedHere_ = false;
   keptPass_ = KeptPass::NotAsked;
   friends_ = *where;
   // Should this program be started again, the host takes the seats back by
@@ -247,10 +329,14 @@ QString NetworkPlay::HostOn(const QString& server, const std::array<net::SeatReq
 
 QString NetworkPlay::Join(const QString& invitation, const QString& name) {
   const auto where = net::ParseInvitation(invitation);
-  if (!where) return tr("That is not an invitation. One looks like brisko-qorva://host:port/CODE?sha256=...");
+  if (!where) {
+    return tr("That is not an invitation. One looks like https://host:port/#CODE or "
+              "brisko-qorva://host:port/CODE?sha256=...");
+  }
   if (!net::IsAcceptableName(name)) return tr("A name has at most 32 characters and no control characters.");
   Stop();
   opensRoom_ = false;
+  hostedHere_ = false;
   friends_ = *where;
   joinName_ = name;
   emit status(tr("Joining the game at %1...").arg(where->host));
@@ -292,9 +378,17 @@ void NetworkPlay::Stop(const std::function<void()>& then) {
 
 QString NetworkPlay::InvitationText() const {
   if (session_->code().isEmpty()) return QString();
+  const BrowserSituation browsers = Browsers();
+  if (!browsers.link.isEmpty()) return browsers.link;
   net::Invitation invitation = friends_;
   invitation.code = session_->code();
   return invitation.ToText();
+}
+
+BrowserSituation NetworkPlay::Browsers() const {
+  net::Invitation friends = friends_;
+  friends.code = session_->code();
+  return BrowsersFor(friends, hostedHere_, servesPage_, plainOnNetwork_);
 }
 
 QString NetworkPlay::SeatName(int colour) const {

@@ -39,6 +39,22 @@ namespace brisko::ui {
 
 class SwitchRandom;
 
+// Whether `host` is an address literal that only this computer or its local
+// network reaches: IPv4 10/8, 172.16/12, 192.168/16, 169.254/16, 127/8 and
+// IPv6 fc00::/7 and ::1 (in brackets or not). Names and every other address
+// are not.
+bool IsLocalNetworkAddress(const QString& host);
+// The folder of the game's page for browsers on this computer: the first of
+// $BRISKO_WEB_ROOT, /usr/share/brisko-qorva/web and the build tree's
+// web/site beside the program that holds an index.html; empty when none
+// does.
+QString FindWebRoot();
+// What friends in a browser can do in a room opened for `friends` (with
+// its code once the room exists): on the server inside this program
+// (`hostedHere`, which `servesPage` or not, `plainOnNetwork` or not) or on
+// the dedicated server `friends` names.
+BrowserSituation BrowsersFor(const net::Invitation& friends, bool hostedHere, bool servesPage, bool plainOnNetwork);
+
 class NetworkPlay : public QObject, public MoveRoute {
   Q_OBJECT
 
@@ -50,9 +66,12 @@ class NetworkPlay : public QObject, public MoveRoute {
   // every address; friends reach it at `address`. Returns an error text, or
   // an empty one. Hosting and joining leave the network game the window
   // holds first.
-  // `limits` are the server's (tests speed up its die).
+  // `limits` are the server's (tests speed up its die). With
+  // `plainOnNetwork`, and an `address` of the local network, the server
+  // listens on that address alone and takes browsers without encryption
+  // there too.
   QString HostHere(quint16 port, const QString& address, const std::array<net::SeatRequest, kPlayers>& seats,
-                   const net::ServerLimits& limits = {});
+                   const net::ServerLimits& limits = {}, bool plainOnNetwork = false);
   // Opens the room on a dedicated server (its address as an invitation
   // without a code: brisko-qorva://host:port).
   QString HostOn(const QString& server, const std::array<net::SeatRequest, kPlayers>& seats);
@@ -74,8 +93,11 @@ class NetworkPlay : public QObject, public MoveRoute {
   // Joining, waiting to start or playing: not yet ended, nor won.
   bool Live() const;
   bool Hosting() const { return server_ != nullptr; }
-  // The line friends paste to join, once the room exists.
+  // The line friends paste to join, once the room exists: the link where
+  // browsers can use it, which the game takes too.
   QString InvitationText() const;
+  // What friends in a browser can do in the room this player hosts.
+  BrowserSituation Browsers() const;
   const QJsonArray& Seats() const { return session_->seats(); }
   const net::ClientSession& Session() const { return *session_; }
   // The server inside this program while hosting, else null.
@@ -161,6 +183,9 @@ class NetworkPlay : public QObject, public MoveRoute {
   bool ended_ = false;
   bool welcomed_ = false;   // the server let this player in
   bool opensRoom_ = false;  // Host, not Join
+  bool hostedHere_ = false; // on the server inside this program
+  bool servesPage_ = false;
+  bool plainOnNetwork_ = false;
   KeptPass keptPass_ = KeptPass::NotAsked;
   bool autoRoll_ = false;
   bool rollSent_ = false;

@@ -96,10 +96,72 @@ QString VerdictText(const net::DiceCheck::Verdict& verdict) {
                           "", verdict.rollsChecked);
 }
 
+QString BrowserText(const BrowserSituation& situation) {
+  switch (situation.reach) {
+    case BrowserReach::AuthorityServer:
+      if (situation.link.isEmpty()) {
+        return NetworkTexts::tr("Friends in a browser can join too, if the server serves the game's page: the "
+                                "invitation is then a link they open.");
+      }
+      return NetworkTexts::tr("Friends in a browser join by opening the invitation, %1, if the server serves the "
+                              "game's page; friends with the game paste it into Join a game.")
+          .arg(situation.link);
+    case BrowserReach::PinnedServer:
+      return NetworkTexts::tr("Friends in a browser cannot join on this server: its certificate is its own, named "
+                              "by the fingerprint in its address, and browsers trust only certificates from a public "
+                              "certificate authority. The server needs a certificate from a public authority (the "
+                              "README shows how); its address then needs no fingerprint.");
+    case BrowserReach::PlainServer:
+      return NetworkTexts::tr("Friends in a browser cannot join on this server: it has no encryption, which is for "
+                              "tests. A server with a certificate from a public certificate authority lets them "
+                              "join (the README shows how).");
+    case BrowserReach::NoPage:
+      return NetworkTexts::tr("Friends in a browser cannot join from this computer: the game's page is not "
+                              "installed on it. Install the brisko-qorva-server package on this computer, then host "
+                              "again.");
+    case BrowserReach::SelfSigned:
+      if (situation.localNetwork) {
+        return NetworkTexts::tr("Friends in a browser cannot join yet: this computer's certificate is made for this "
+                                "game alone, which only the game can check, so browsers do not trust it. To let "
+                                "browsers on your local network join, choose \"%1\".")
+            .arg(PlainForBrowsersText().remove(QLatin1Char('&')));
+      }
+      return NetworkTexts::tr("Friends in a browser cannot join: this computer's certificate is made for this game "
+                              "alone, which only the game can check, so browsers do not trust it. They can join on a "
+                              "dedicated server with a certificate from a public certificate authority, or, with an "
+                              "address of your local network as the address friends use, without encryption.");
+    case BrowserReach::OpenOnNetwork: {
+      const QString join =
+          situation.link.isEmpty()
+              ? NetworkTexts::tr("Friends in a browser on this network can join: the invitation is then a link they "
+                                 "open.")
+              : NetworkTexts::tr("Friends in a browser on this network join by opening the invitation, %1; friends "
+                                 "with the game paste it into Join a game.")
+                    .arg(situation.link);
+      return join + QLatin1Char(' ') + PlainForBrowsersWarning();
+    }
+  }
+  return QString();
+}
+
+QString PlainForBrowsersText() { return NetworkTexts::tr("Let &browsers on this network join without encryption"); }
+
+QString PlainForBrowsersWarning() {
+  return NetworkTexts::tr("The connection is not private: anyone on this network can read the game's messages and "
+                          "change them.");
+}
+
 QString EndText(const QString& reason, const EndSituation& situation) {
   // Refusals of a join or a create, and closings before anything began.
   if (reason == QLatin1String("already-started")) return AlreadyStarted(situation);
   if (reason == QLatin1String("certificate-mismatch")) return CertificateMismatch(situation);
+  if (reason == QLatin1String("certificate-untrusted")) {
+    return NetworkTexts::tr("Not connected to %1: no certificate authority this computer trusts vouches for the "
+                            "server's certificate (or it names another host). A game hosted on a computer has a "
+                            "certificate of its own: ask the host for the invitation that names its fingerprint "
+                            "(brisko-qorva://...?sha256=...).")
+        .arg(situation.where);
+  }
   if (reason == QLatin1String("unsupported-version")) {
     return NetworkTexts::tr("Not connected: the server runs another version of Brisko Qorva.");
   }

@@ -46,6 +46,31 @@ struct EndSituation {
   KeptPass pass = KeptPass::NotAsked;
 };
 
+// Whether friends in a browser can join the game this player hosts.
+enum class BrowserReach {
+  AuthorityServer,  // a dedicated server that names no fingerprint: a public authority signed its certificate
+  PinnedServer,     // a dedicated server whose certificate is its own, named by its fingerprint
+  PlainServer,      // a dedicated server without encryption, for tests
+  NoPage,           // this computer, without the game's page installed
+  SelfSigned,       // this computer, encrypted with a certificate made for the game alone
+  OpenOnNetwork,    // this computer, open to browsers of its local network without encryption too
+};
+
+struct BrowserSituation {
+  BrowserReach reach = BrowserReach::SelfSigned;
+  // The address friends use is one of this computer's local network, so
+  // browsers there could be let in without encryption.
+  bool localNetwork = false;
+  QString link;  // the link browsers open, once the room exists
+};
+
+// What friends in a browser can do, or why they cannot and what to do
+// about it.
+QString BrowserText(const BrowserSituation& situation);
+// The choice of letting them in without encryption, and what it means.
+QString PlainForBrowsersText();
+QString PlainForBrowsersWarning();
+
 // Why a network game ended (or a join or a host never began), in words for
 // the player: `reason` is a word of the protocol (a refusal, a closing) or
 // anything else the connection gave.
