@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
+tools/install-test-deps.sh
 tools/build.sh
 (cd build && ctest --output-on-failure --timeout 900 "$@")
 tools/sanitize.sh "$@"
