@@ -159,6 +159,12 @@ export class BoardView {
     }
   }
 
+  // Which squares hold a piece this player may lift now; tests and styles
+  // read it from the square's data-may-lift.
+  markLiftable(may: (id: number) => boolean): void {
+    for (let id = 1; id <= 72; ++id) this.squares[id].dataset.mayLift = may(id) ? '1' : '0';
+  }
+
   label(id: number): void {
     if (!this.state) return;
     const colour = pieceColour(this.state.pictures[id - 1]);

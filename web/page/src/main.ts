@@ -82,6 +82,7 @@ async function main(): Promise<void> {
   };
   const refresh = () => {
     view.render(engine.window());
+    view.markLiftable((id) => session.mayLift(id));
     view.rollButton.disabled = !session.mayRoll();
     seatBack.hidden = !session.seatTakenOver();
     input.refresh();
