@@ -38,19 +38,24 @@ await page.evaluateOnNewDocument(() => {
   });
 });
 const problems = watchProblems(page);
-// The 1x picture's request is dropped when the 2x one, for this screen,
-// takes its place: not a fault.
-const finished = new Set();
-page.on('requestfinished', (request) => finished.add(request.url()));
-
-function faults() {
-  return problems.filter((problem) => {
-    const aborted = /^request failed: (\S+) net::ERR_ABORTED$/.exec(problem);
-    if (!aborted) return true;
-    const twin = aborted[1].replace(/^(.*\/[\w-]+?)\.[0-9a-f]{12}\.(webp|png)$/, '$1-2x.');
-    return twin === aborted[1] || ![...finished].some((url) => url.startsWith(twin));
-  });
-}
+// A picture's load is dropped when a newer one takes the element's place: the
+// 2x file for this screen after the 1x, or the die's next face while it
+// turns. Such an abort is no fault; any other failure is.
+let images = 0;
+const requested = new Map(); // a picture's address -> the number of its latest request
+page.on('request', (request) => {
+  if (request.resourceType() === 'image') requested.set(request.url(), images++);
+});
+page.on('requestfailed', (request) => {
+  if (request.resourceType() === 'image' && request.failure()?.errorText === 'net::ERR_ABORTED' &&
+      requested.get(request.url()) < images - 1) {
+    const told = problems.lastIndexOf(`request failed: ${request.url()} net::ERR_ABORTED`);
+    if (told >= 0) problems.splice(told, 1);
+  }
+});
+page.on('response', (response) => {
+  if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
+});
 
 async function state() {
   return page.evaluate(() => {
@@ -109,7 +114,7 @@ const commands = {
     return { targets };
   },
   async problems() {
-    return { problems: faults() };
+    return { problems };
   },
   async quit() {
     return {};

@@ -33,6 +33,21 @@
 #   host-killed    the host's program is killed in the middle of a game: the
 #                  friends are told, their windows still answer, and Exit ends
 #                  each with exit code 0
+#   browser-friend a host on a dedicated server whose certificate a test
+#                  authority signed (the host pins it by the address the
+#                  server's log gives) plays Red by the mouse, the computer
+#                  Green, and a friend Blue in a phone's browser (Chromium,
+#                  headless, a 360 x 640 touch screen, driven by
+#                  tests/browser/browser_friend.mjs): the friend opens the
+#                  link https://localhost:PORT/#CODE made from the room code,
+#                  joins under a name and plays by taps only, each move among
+#                  the squares the page offers, which must be the one the
+#                  rules allow. At every rest a person acts at, the phone's
+#                  squares hold what the host's screen shows; at the end the
+#                  host's window shows the congratulation and both say every
+#                  die was fair, and the page reported no console error,
+#                  policy violation or failed request (BRISKO_SITE, the site
+#                  folder; BRISKO_NODE, the Node.js to run the driver)
 #   dialog         the Network dialog through the accessibility bus: every
 #                  control it stops at has a name, and Tab goes through them
 #                  in reading order, on both pages
@@ -68,7 +83,7 @@ MAIN_TITLE = "Brisko Qorva v1.0"
 START = time.monotonic()
 DIE_TICK_MS = 20  # the room's die timer; the game's own is 80 ms
 # Each case's own limit, below CTest's.
-CASE_SECONDS = {"whole-game": 840, "server-game": 840, "browser-friend": 840, "player-killed": 840, "host-killed": 270, "dialog": 100}
+CASE_SECONDS = {"whole-game": 840, "server-game": 840, "browser-friend": 540, "player-killed": 840, "host-killed": 270, "dialog": 100}
 # Each person rolls this many times by the button or Alt+R, then ticks
 # Automatic Rolling: a whole game takes some 400 rolls.
 AUTO_AFTER = 4
