@@ -14,7 +14,8 @@
 //   {"do": "move", "from": ID, "to": ID}
 //                       a tap on the piece, then, if the page offers that
 //                       square, a tap on it; answers the offered squares
-//   {"do": "problems"}  what the page said went wrong so far
+//   {"do": "problems"}  what the page said went wrong so far, and the
+//                       presses it got by kind of pointer
 //   {"do": "quit"}
 // Every answer has "ok"; a failed command answers {"ok": false, "error"}.
 //   node browser_friend.mjs CA_PEM
@@ -32,25 +33,30 @@ const page = await browser.newPage();
 await page.emulate(PHONE);
 // A violation of the server's policy is reported on the console too, but
 // only as Chromium words it: the page's own event says it for certain.
+// Every press on the page must come from the finger: pointers of another
+// kind are counted.
 await page.evaluateOnNewDocument(() => {
   document.addEventListener('securitypolicyviolation', (e) => {
     console.error(`CSP violation: ${e.violatedDirective} ${e.blockedURI}`);
   });
+  window.addEventListener('pointerdown', (e) => {
+    const kinds = JSON.parse(sessionStorage.getItem('test-pointers') ?? '{}');
+    kinds[e.pointerType] = (kinds[e.pointerType] ?? 0) + 1;
+    sessionStorage.setItem('test-pointers', JSON.stringify(kinds));
+  }, true);
 });
 const problems = watchProblems(page);
-// A picture's load is dropped when a newer one takes the element's place: the
-// 2x file for this screen after the 1x, or the die's next face while it
-// turns. Such an abort is no fault; any other failure is.
-let images = 0;
-const requested = new Map(); // a picture's address -> the number of its latest request
-page.on('request', (request) => {
-  if (request.resourceType() === 'image') requested.set(request.url(), images++);
-});
+// A picture's load is dropped when a newer picture takes the element's place
+// (the 2x file for this screen after the 1x, the die's next face while it
+// turns, often from the cache, unseen here): such an abort is no fault as
+// long as the server does serve the picture, which is asked again at the
+// end. Any other failure is a fault.
+const dropped = new Set();
 page.on('requestfailed', (request) => {
-  if (request.resourceType() === 'image' && request.failure()?.errorText === 'net::ERR_ABORTED' &&
-      requested.get(request.url()) < images - 1) {
+  if (request.resourceType() === 'image' && request.failure()?.errorText === 'net::ERR_ABORTED') {
     const told = problems.lastIndexOf(`request failed: ${request.url()} net::ERR_ABORTED`);
     if (told >= 0) problems.splice(told, 1);
+    dropped.add(request.url());
   }
 });
 page.on('response', (response) => {
@@ -114,7 +120,15 @@ const commands = {
     return { targets };
   },
   async problems() {
-    return { problems };
+    for (const url of dropped) {
+      const served = await page.evaluate(async (address) => {
+        const answer = await fetch(address);
+        return `${answer.status} ${answer.headers.get('content-type')} ${(await answer.arrayBuffer()).byteLength}`;
+      }, url);
+      if (!/^200 image\/\S+ [1-9]/.test(served)) problems.push(`a dropped picture is not served: ${url} ${served}`);
+    }
+    const pointers = await page.evaluate(() => JSON.parse(sessionStorage.getItem('test-pointers') ?? '{}'));
+    return { problems, pointers };
   },
   async quit() {
     return {};

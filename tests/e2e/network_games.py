@@ -1519,8 +1519,13 @@ def browser_friend(test):
     log("%d rolls; the boards compared at %d rests; the phone rolled %d times and moved %d times" %
         (rolls, test.compared_rests, phone.rolls, phone.moves))
     check(phone.moves > 0, "the phone never moved")
-    problems = phone.ask({"do": "problems"})["problems"]
-    check(not problems, "the page reported: %s" % problems)
+    said = phone.ask({"do": "problems"})
+    check(not said["problems"], "the page reported: %s" % said["problems"])
+    # Every roll and move was the finger's: two presses a move, one a roll,
+    # one on the name field and one on Join.
+    check(set(said["pointers"]) == {"touch"} and said["pointers"]["touch"] >= 2 * phone.moves + phone.rolls + 2,
+          "the page was pressed by %s" % said["pointers"])
+    log("the page reported nothing wrong; it was pressed by %s" % said["pointers"])
     phone.ask({"do": "quit"})
     test.exit_all([host])
     check(test.server.poll() is None, "the server ended during the game")
