@@ -18,7 +18,8 @@
 //                       presses it got by kind of pointer
 //   {"do": "quit"}
 // Every answer has "ok"; a failed command answers {"ok": false, "error"}.
-//   node browser_friend.mjs CA_PEM
+//   node browser_friend.mjs CA_PEM [HOME]    (HOME: the browser's folder, a new
+//   one in the temporary folder by default)
 
 import readline from 'node:readline';
 import { KnownDevices } from 'puppeteer-core';
@@ -28,7 +29,7 @@ const PHONE = KnownDevices['Galaxy S5']; // 360 x 640, three device pixels a pix
 const WAIT_MS = 10_000;
 
 const authority = { ca: process.argv[2] };
-const browser = await launchBrowser(authority, { home: workFolder('friend') });
+const browser = await launchBrowser(authority, { home: process.argv[3] || workFolder('friend') });
 const page = await browser.newPage();
 await page.emulate(PHONE);
 // A violation of the server's policy is reported on the console too, but

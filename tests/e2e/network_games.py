@@ -1306,7 +1306,9 @@ class BrowserFriend:
         self.name, self.how = "phone", "touch"
         self.colours = set()
         self.log_path = os.path.join(test.work, "phone.log")
-        self.proc = subprocess.Popen([NODE, BROWSER_DRIVER, authority], stdin=subprocess.PIPE,
+        home = os.path.join(test.work, "phone-home")
+        os.makedirs(home)
+        self.proc = subprocess.Popen([NODE, BROWSER_DRIVER, authority, home], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=open(self.log_path, "wb"),
                                      cwd=os.path.dirname(BROWSER_DRIVER), bufsize=0)
         self.proc.name = self.name
