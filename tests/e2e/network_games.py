@@ -33,6 +33,21 @@
 #   host-killed    the host's program is killed in the middle of a game: the
 #                  friends are told, their windows still answer, and Exit ends
 #                  each with exit code 0
+#   browser-friend a host on a dedicated server whose certificate a test
+#                  authority signed (the host pins it by the address the
+#                  server's log gives) plays Red by the mouse, the computer
+#                  Green, and a friend Blue in a phone's browser (Chromium,
+#                  headless, a 360 x 640 touch screen, driven by
+#                  tests/browser/browser_friend.mjs): the friend opens the
+#                  link https://localhost:PORT/#CODE made from the room code,
+#                  joins under a name and plays by taps only, each move among
+#                  the squares the page offers, which must be the one the
+#                  rules allow. At every rest a person acts at, the phone's
+#                  squares hold what the host's screen shows; at the end the
+#                  host's window shows the congratulation and both say every
+#                  die was fair, and the page reported no console error,
+#                  policy violation or failed request (BRISKO_SITE, the site
+#                  folder; BRISKO_NODE, the Node.js to run the driver)
 #   dialog         the Network dialog through the accessibility bus: every
 #                  control it stops at has a name, and Tab goes through them
 #                  in reading order, on both pages
@@ -43,7 +58,9 @@
 # its own news.
 import ctypes
 import os
+import json
 import re
+import select
 import shutil
 import signal
 import socket
@@ -66,7 +83,7 @@ MAIN_TITLE = "Brisko Qorva v1.0"
 START = time.monotonic()
 DIE_TICK_MS = 20  # the room's die timer; the game's own is 80 ms
 # Each case's own limit, below CTest's.
-CASE_SECONDS = {"whole-game": 840, "server-game": 840, "player-killed": 840, "host-killed": 270, "dialog": 100}
+CASE_SECONDS = {"whole-game": 840, "server-game": 840, "browser-friend": 540, "player-killed": 840, "host-killed": 270, "dialog": 100}
 # Each person rolls this many times by the button or Alt+R, then ticks
 # Automatic Rolling: a whole game takes some 400 rolls.
 AUTO_AFTER = 4
@@ -727,18 +744,22 @@ class NetworkTest:
         self.type_into(guest, self.named(guest, "Your name:", pyatspi.ROLE_TEXT), name)
         guest.key("alt+j")
 
-    def host_and_join(self, server_address=None):
-        host, first, second = self.players
+    def host_room(self, host, computer, playing, server_address=None):
+        """The host's Network dialog: the colours `playing` ticked and no
+        other, Red played here, `computer` by the computer, the rest by
+        friends; hosted on a server of the program's own or on the dedicated
+        one at `server_address`. Returns the invitation."""
         self.open_network_dialog(host)
-        # Red is played here, Blue and Green by friends, Yellow by the computer.
-        for colour in ("Green", "Yellow"):
+        for colour in COLOURS[1:]:
             box = self.named(host, colour, pyatspi.ROLE_CHECK_BOX)
-            if not box.getState().contains(pyatspi.STATE_CHECKED):
+            wanted = colour in playing
+            if box.getState().contains(pyatspi.STATE_CHECKED) != wanted:
                 box.queryAction().doAction(0)
-            self.bus.wait(lambda: box.getState().contains(pyatspi.STATE_CHECKED), 5, colour + " ticked")
-        seat = self.combo_beside(host, "Yellow")
+            self.bus.wait(lambda: box.getState().contains(pyatspi.STATE_CHECKED) == wanted, 5,
+                          "%s %s" % (colour, "ticked" if wanted else "not ticked"))
+        seat = self.combo_beside(host, computer)
         self.choose(host, seat, "Up", "Up")   # Friend -> Strong computer -> Computer
-        self.bus.wait(lambda: seat.name == "Computer", 5, "Computer in Yellow's seat")
+        self.bus.wait(lambda: seat.name == "Computer", 5, "Computer in %s's seat" % computer)
         self.type_into(host, self.named(host, "Red player's name"), "Hana")
         if server_address is None:
             port = free_port()
@@ -755,6 +776,12 @@ class NetworkTest:
         line = self.bus.wait(lambda: text_of(invitation), 20, "the invitation")
         log("invitation:", line)
         self.wait_status(host, "send the invitation to your friends, then press Start.", 10)
+        return line
+
+    def host_and_join(self, server_address=None):
+        host, first, second = self.players
+        # Red is played here, Blue and Green by friends, Yellow by the computer.
+        line = self.host_room(host, "Yellow", ("Blue", "Green", "Yellow"), server_address)
         # The invitation goes to the friends by another way (mail, a chat):
         # here they type it.
         for guest, name in ((first, "Bo"), (second, "Gil")):
@@ -1186,13 +1213,13 @@ def times_told(heard, sentence):
     return sum(1 for said in heard if whole.search(said or ""))
 
 
-def seat_lines(host):
-    """The host's list of players, colour -> who, once both friends are in:
+def seat_lines(host, seats_playing=4):
+    """The host's list of players, colour -> who, once every friend is in:
     the label a screen reader reads after "Players:"."""
     for node in descendants(host.top("Network")):
         if node.getRole() == pyatspi.ROLE_LABEL and (node.name or "").startswith("Red: "):
             seats = dict(line.partition(": ")[::2] for line in node.name.splitlines())
-            if "waiting for a friend" not in seats.values() and len(seats) == 4:
+            if "waiting for a friend" not in seats.values() and len(seats) == seats_playing:
                 return seats
     return None
 
@@ -1243,6 +1270,267 @@ def whole_game(test, server=False):
     test.exit_all()
     if server:
         check(test.server.poll() is None, "the server ended during the game")
+
+
+# ---- a friend in a browser on a phone -------------------------------------------------
+
+SITE = os.environ.get("BRISKO_SITE") or os.path.join(os.path.dirname(SERVER), "..", "web", "site")
+NODE = os.environ.get("BRISKO_NODE") or shutil.which("node") or "node"
+BROWSER_DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "browser", "browser_friend.mjs")
+# The page's words for a fair game (web/page/src/texts.ts, diceFair).
+PAGE_DICE_FAIR = "Every die of this game (%d %s) was checked against the server's commitment: all are fair."
+
+
+def place_of(square):
+    """The desktop's place of a square the protocol names (Image7, BluePlace2,
+    Blue3)."""
+    match = re.fullmatch(r"Image(\d+)|(Red|Blue|Green|Yellow)(Place)?(\d)", square or "")
+    check(match, "a square named %r" % square)
+    if match.group(1):
+        return "Track %d" % int(match.group(1))
+    return "%s %s %s" % (match.group(2), "home" if match.group(3) else "yard", match.group(4))
+
+
+def square_id(place):
+    """The protocol's id of a place: ids run in the order of the position
+    line (the track, the home columns, the yards, colours Red, Blue, Green,
+    Yellow)."""
+    return PLACES.index(place) + 1
+
+
+class BrowserFriend:
+    """tests/browser/browser_friend.mjs, a phone's browser, commanded by
+    lines of JSON."""
+
+    def __init__(self, test, authority):
+        self.name, self.how = "phone", "touch"
+        self.colours = set()
+        self.log_path = os.path.join(test.work, "phone.log")
+        home = os.path.join(test.work, "phone-home")
+        os.makedirs(home)
+        self.proc = subprocess.Popen([NODE, BROWSER_DRIVER, authority, home], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=open(self.log_path, "wb"),
+                                     cwd=os.path.dirname(BROWSER_DRIVER), bufsize=0)
+        self.proc.name = self.name
+        test.procs.started.append(self.proc)
+        self.pending = b""
+        self.moves = self.rolls = 0
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def ask(self, command, seconds=30):
+        self.proc.stdin.write((json.dumps(command) + "\n").encode())
+        self.proc.stdin.flush()
+        deadline = time.monotonic() + seconds
+        while b"\n" not in self.pending:
+            left = deadline - time.monotonic()
+            check(left > 0, "the phone did not answer %s in %d s" % (command, seconds))
+            ready, _, _ = select.select([self.proc.stdout], [], [], left)
+            if ready:
+                chunk = os.read(self.proc.stdout.fileno(), 65536)
+                check(chunk, "the phone's driver ended (exit %s)" % self.proc.poll())
+                self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
+        answer = json.loads(line)
+        check(answer.get("ok"), "the phone could not %s: %s" % (command, answer.get("error")))
+        return answer
+
+    def state(self):
+        """The page's board as the position line's letters, and the rest."""
+        state = self.ask({"do": "state"})
+        squares = state["squares"]
+        check(len(squares) == 72, "the page shows %d squares" % len(squares))
+        board = dict.fromkeys(PLACES)
+        for square in squares:
+            place = place_of(square["name"])
+            check(square["id"] == square_id(place), "%s has the id %s" % (square["name"], square["id"]))
+            board[place] = LETTERS.get(square["holds"], ".")
+        state["letters"] = "".join(board[p] for p in PLACES)
+        return state
+
+
+def start_authority_server(test):
+    """A dedicated server serving the page, with a certificate from a test
+    authority (as tests/browser/harness.mjs makes them) that the phone's
+    browser trusts and the desktop pins by the address the server's log
+    gives. Returns that address, the port and the authority's file."""
+    folder = os.path.join(test.work, "authority")
+    os.makedirs(folder)
+
+    def openssl(*args):
+        subprocess.run(["openssl"] + list(args), cwd=folder, check=True, capture_output=True, timeout=30)
+    openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "2",
+            "-subj", "/CN=Brisko Qorva test authority", "-keyout", "ca.key", "-out", "ca.pem",
+            "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    openssl("req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-subj", "/CN=localhost",
+            "-keyout", "server.key", "-out", "server.csr")
+    with open(os.path.join(folder, "server.ext"), "w") as f:
+        f.write("subjectAltName=DNS:localhost,IP:127.0.0.1\nextendedKeyUsage=serverAuth\nbasicConstraints=CA:FALSE\n")
+    openssl("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days", "2",
+            "-extfile", "server.ext", "-out", "server.pem")
+    check(os.path.isfile(os.path.join(SITE, "index.html")), "no site folder at %s" % SITE)
+    port = free_port()
+    test.server = test.procs.start("server", [SERVER, "--listen", "127.0.0.1", "--port", str(port),
+                                              "--certificate", os.path.join(folder, "server.pem"),
+                                              "--key", os.path.join(folder, "server.key"), "--web-root", SITE,
+                                              "--test-die-tick-ms", str(DIE_TICK_MS)])
+    wait_until(lambda: test.server.poll() is not None or socket_open(port), 20, "the server to listen")
+    check(test.server.poll() is None, "the server ended at once")
+    with open(os.path.join(test.work, "server.log")) as f:
+        said = re.search(r"hosts open games at (brisko-qorva://127\.0\.0\.1:%d\?sha256=[0-9a-f]{64})$" % port,
+                         f.read(), re.M)
+    check(said, "the server did not name its certificate's fingerprint and address")
+    return said.group(1), port, os.path.join(folder, "ca.pem")
+
+
+def compare_with_phone(test, host, phone, what, letters=None):
+    """The phone's board as the host's screen shows it and, when the
+    position is known, as the position says. Either may be a moment late
+    with a change: a difference counts only when it lasts."""
+    deadline = time.monotonic() + 5
+    while True:
+        board = phone.state()["letters"]
+        shots, covered = test.boards([host])
+        wrong = host.shows(shots[0], board, covered)
+        if letters is not None:
+            wrong += ["%s=%s on the phone" % (place, mine) for place, mine, said in zip(PLACES, board, letters)
+                      if mine != said]
+        if not wrong:
+            return board
+        if time.monotonic() > deadline:
+            shots[0].save(os.path.join(test.work, "host-board.ppm"))
+            raise Failure("%s: the phone's board %s differs: %s" % (what, board, wrong))
+        time.sleep(0.05)
+
+
+def play_with_phone(test, host, phone):
+    """Plays until the game is won, as play() does, the phone's board
+    compared with the host's screen at every rest a person acts at, and the
+    phone's steps made by taps."""
+    handled, acted_at = None, time.monotonic()
+    progress, progress_at = 0, time.monotonic()
+    while True:
+        test.read_all()
+        check(host.alive(), "the host's program ended (exit %s)" % host.proc.poll())
+        check(phone.alive(), "the phone's driver ended (exit %s)" % phone.proc.poll())
+        if host.wins:
+            return
+        now = time.monotonic()
+        if len(host.lines) != progress:
+            progress, progress_at = len(host.lines), now
+        check(now - progress_at < STEP_TIMEOUT, "nothing happened for %d s" % STEP_TIMEOUT)
+        rest = test.agreed_rest([host])
+        if rest is None or rest == handled:
+            # A click on the desktop may be lost under load; a tap is not.
+            if handled is not None and "colour=Red seat=Human" in handled[1] and now - acted_at > 10 and \
+                    host.rests[-1] == handled:
+                log("no answer to the step at", handled, "- once more")
+                handled = None
+            time.sleep(0.01)
+            continue
+        waiting = re.match(r"wait for=(roll|move) colour=([\w-]+) seat=([\w-]+)", rest[1])
+        check(waiting, "a rest line I cannot read: %s" % rest[1])
+        what, colour, seat = waiting.groups()
+        if seat != "Human":
+            continue
+        letters = host.positions[rest[0] - 1] if what == "move" else None
+        test.compare_boards("rest %s" % (rest,), letters, [host])
+        compare_with_phone(test, host, phone, "rest %s" % (rest,), letters)
+        test.compared_rests += 1
+        handled, acted_at = rest, now
+        if colour in host.colours:
+            if what == "roll":
+                if host.auto:
+                    continue
+                if host.own_rolls >= AUTO_AFTER:
+                    test.switch_on_automatic_rolling(host)
+                    continue
+                test.roll(host)
+                host.own_rolls += 1
+                continue
+            face = host.rolls[-1][1]
+            options = test.legal_moves(colour, face, letters)
+            check(options, "%s must move after a %d but has no move I know of: %s" % (colour, face, letters))
+            before = host.rests[-1]
+            test.drag(host, *options[0])
+            try:
+                test.bus.wait(lambda: host.read() or host.rests[-1] != before, 5, "the move's event")
+            except Failure:
+                log("%s: %s -> %s was not taken; once more" % ((colour,) + options[0]))
+                handled = None
+            acted_at = time.monotonic()
+            continue
+        check(colour in phone.colours, "%s owes a step but nobody plays it" % colour)
+        if what == "roll":
+            phone.ask({"do": "roll"})
+            phone.rolls += 1
+            continue
+        # The rules allow each piece one square, the furthest along's is
+        # taken; the page must offer exactly that square for it.
+        face = host.rolls[-1][1]
+        options = test.legal_moves(colour, face, letters)
+        check(options, "%s must move after a %d but has no move I know of: %s" % (colour, face, letters))
+        source, target = options[0]
+        before = host.rests[-1]
+        answer = phone.ask({"do": "move", "from": square_id(source), "to": square_id(target)})
+        offered = sorted(PLACES[i - 1] for i in answer["targets"])
+        check(offered == [target], "the page offers %s for %s's piece on %s after a %d, not %s" %
+              (offered, colour, source, face, target))
+        test.bus.wait(lambda: host.read() or host.rests[-1] != before, 10, "the phone's move in the host's window")
+        phone.moves += 1
+
+
+def browser_friend(test):
+    host = Player(test, "host", "mouse")
+    test.players = [host]
+    address, port, authority = start_authority_server(test)
+    phone = BrowserFriend(test, authority)
+    test.start_program(host)
+    # Red is played here, Blue by the friend on the phone, Green by the
+    # computer; Yellow does not play.
+    line = test.host_room(host, "Green", ("Blue", "Green"), address)
+    code = re.fullmatch(r"brisko-qorva://[^/]+/([0-9A-Z-]+)\?sha256=[0-9a-f]{64}", line)
+    check(code, "an invitation I cannot read: %r" % line)
+    # The pinned address names no authority a browser would trust, so the
+    # dialog shows no link: the friend is sent one made from the room code.
+    link = "https://localhost:%d/#%s" % (port, code.group(1))
+    log("the phone opens", link)
+    opened = phone.ask({"do": "open", "url": link, "name": "Bo"})
+    log("the phone says:", opened["status"])
+    seats = test.bus.wait(lambda: seat_lines(host, 3), 20, "the phone's friend in the host's list of players")
+    log("seats:", seats)
+    check(seats.get("Blue") == "Bo" and seats.get("Red") == "Hana" and seats.get("Green", "").endswith("(computer)"),
+          "the seats are %s" % seats)
+    host.colours, phone.colours = {"Red"}, {"Blue"}
+    test.names = {colour: re.sub(r" \(computer\)$", "", who) for colour, who in seats.items()}
+    start = test.named(host, "Start", pyatspi.ROLE_PUSH_BUTTON)
+    test.bus.wait(lambda: start.getState().contains(pyatspi.STATE_ENABLED), 10, "Start enabled")
+    start.queryAction().doAction(0)
+    test.move_dialog_aside(host)
+    host.xdo("windowactivate", "--sync", host.main)
+    wait_until(lambda: phone.state()["inGame"], 20, "the board on the phone")
+
+    play_with_phone(test, host, phone)
+    test.finish([host])
+    compare_with_phone(test, host, phone, "after the win")
+    rolls = len(host.rolls)
+    fair = PAGE_DICE_FAIR % (rolls, "roll" if rolls == 1 else "rolls")
+    verdict = wait_until(lambda: phone.state()["verdict"], 15, "the dice verdict on the phone")
+    check(verdict == fair, "the phone says %r, not %r" % (verdict, fair))
+    log("%d rolls; the boards compared at %d rests; the phone rolled %d times and moved %d times" %
+        (rolls, test.compared_rests, phone.rolls, phone.moves))
+    check(phone.moves > 0, "the phone never moved")
+    said = phone.ask({"do": "problems"})
+    check(not said["problems"], "the page reported: %s" % said["problems"])
+    # Every roll and move was the finger's: two presses a move, one a roll,
+    # one on the name field and one on Join.
+    check(set(said["pointers"]) == {"touch"} and said["pointers"]["touch"] >= 2 * phone.moves + phone.rolls + 2,
+          "the page was pressed by %s" % said["pointers"])
+    log("the page reported nothing wrong; it was pressed by %s" % said["pointers"])
+    phone.ask({"do": "quit"})
+    test.exit_all([host])
+    check(test.server.poll() is None, "the server ended during the game")
 
 
 def player_killed(test):
@@ -1515,6 +1803,8 @@ def main():
             host_killed(test)
         elif CASE == "dialog":
             dialog(test)
+        elif CASE == "browser-friend":
+            browser_friend(test)
         else:
             raise Failure("no case " + CASE)
     except Failure as failure:
