@@ -2,14 +2,14 @@
 # SPDX-FileCopyrightText: 2026 The Brisko Qorva developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# What only the tests need beyond tools/install-deps.sh: Debian's Chromium
-# and NSS tools for the browser tests, Node.js's package manager, and the
+# What only the tests need beyond tools/install-deps.sh: Debian's Chromium,
+# Firefox ESR and NSS tools for the browser tests, Node.js's package manager, and the
 # test drivers from npm exactly as tests/browser/package-lock.json records
 # them. Safe to run again: it installs nothing that is present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(chromium libnss3-tools)
+packages=(chromium firefox-esr libnss3-tools)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
