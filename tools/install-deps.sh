@@ -21,7 +21,7 @@ packages=(
   wmctrl pulseaudio pulseaudio-utils python3-numpy weston qt6-wayland qt6-qpa-plugins iproute2
   python3-websockets openssl
   emscripten
-  node-typescript esbuild fluidsynth lame optipng webp
+  node-typescript esbuild node-hash.js node-inherits fluidsynth lame optipng webp
 )
 # Installed without the packages they only recommend (speech synthesis, a
 # whole desktop's worth): the tests read Orca's log with speech off, and run

@@ -8,6 +8,9 @@ set -eu
 esbuild=$1 node=$2 out=$3
 here=$(dirname "$0")
 rm -rf "$out"
-"$esbuild" --log-level=warning --bundle --platform=node --format=esm --target=node18 \
+# hash.js comes from Debian's folder of Node.js libraries and asks for Node's
+# own assert with require(), which an ES module has only when given one.
+NODE_PATH=/usr/share/nodejs "$esbuild" --log-level=warning --bundle --platform=node --format=esm --target=node18 \
+  --banner:js="import { createRequire } from 'node:module'; const require = createRequire(import.meta.url);" \
   --outdir="$out" --out-extension:.js=.mjs "$here"/*.test.ts
 exec "$node" --test "$out"/*.test.mjs
