@@ -193,6 +193,7 @@ test('a room opened in the browser, a friend by keys alone, a reload, to the end
 
   const answer = await ann.goto(`${server.origin}/`);
   assert.match(answer.headers()['content-security-policy'], /script-src 'self' 'wasm-unsafe-eval'/);
+  assert.equal(await ann.$eval('#not-private', (p) => p.hidden), true, 'over TLS the page says nothing of privacy');
   await ann.waitForSelector('#host-form');
   await audit(ann, 'the form that opens a room');
   await ann.$eval('#RedName', (input) => (input.value = ''));

@@ -46,6 +46,12 @@ async function main(): Promise<void> {
   const status = byId('status');
   const say = (text: string) => (status.textContent = text);
   say(texts.loading);
+  // A home host may open its room to the local network without encryption.
+  if (location.protocol !== 'https:') {
+    const notice = byId('not-private');
+    notice.textContent = texts.notPrivate;
+    notice.hidden = false;
+  }
   const hadFragment = location.hash !== '';
   const linked = takeCodeFromAddress(location, history);
   const tab = storage();

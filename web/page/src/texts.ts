@@ -22,6 +22,8 @@ export function coloursText(colours: number[]): string {
 
 export const texts = {
   title: 'Brisko Qorva',
+  notPrivate:
+    'This connection is not private: anyone on this network can read what the page and the game say to each other. Every die is still checked at the end.',
   loading: 'Loading the game...',
   engineFailed: 'The game could not be loaded in this browser.',
   // Joining by link.
