@@ -7,7 +7,8 @@
 // page shows and plays by keys alone, reloads the page in the middle of the
 // game and takes the seat back. Whenever a person must act, both boards are
 // the same; at the end both pages say every die was fair. axe-core audits
-// every screen on the way.
+// every screen on the way, and Ann's browser plays the music she switched
+// on, the die and the applause.
 
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -189,6 +190,19 @@ test('a room opened in the browser, a friend by keys alone, a reload, to the end
   const annProblems = watchProblems(ann);
   const boProblems = watchProblems(bo);
   await ann.setViewport({ width: 1280, height: 900 });
+  // Which sounds the browser really played (its play() kept its promise),
+  // and which it refused.
+  await ann.evaluateOnNewDocument(() => {
+    window.soundsPlayed = [];
+    window.soundsRefused = [];
+    const play = HTMLMediaElement.prototype.play;
+    HTMLMediaElement.prototype.play = function playAndTell() {
+      const name = this.src.split('/').pop().split('.')[0];
+      const started = play.call(this);
+      started.then(() => window.soundsPlayed.push(name), (e) => window.soundsRefused.push(`${name}: ${e}`));
+      return started;
+    };
+  });
   await bo.setViewport({ width: 1024, height: 768 });
 
   const answer = await ann.goto(`${server.origin}/`);
@@ -219,6 +233,7 @@ test('a room opened in the browser, a friend by keys alone, a reload, to the end
   await ann.waitForSelector('#start:not([disabled])');
   await ann.click('#start');
   await ann.waitForSelector('#game:not([hidden])');
+  if (!(await ann.$eval('#music-on', (box) => box.checked))) await ann.click('#music-on');
   await bo.waitForSelector('#game:not([hidden])');
   await audit(bo, 'the game');
 
@@ -266,6 +281,11 @@ test('a room opened in the browser, a friend by keys alone, a reload, to the end
   assert.ok(reloaded, 'Bo reloaded the page in the middle of the game');
   assert.ok(annMovesMade > 0 && boMovesMade > 3, `both moved (Ann ${annMovesMade}, Bo ${boMovesMade})`);
   await audit(ann, 'the end of the game');
+  const sounds = await ann.evaluate(() => ({ played: [...new Set(window.soundsPlayed)].sort(), refused: window.soundsRefused }));
+  assert.deepEqual(sounds.refused, [], 'the browser refused no sound');
+  for (const name of ['music', 'dice', 'clap']) {
+    assert.ok(sounds.played.includes(name), `Ann's page played ${name} (it played ${sounds.played.join(', ')})`);
+  }
   assert.deepEqual(realProblems(annProblems), [], "Ann's page");
   assert.deepEqual(realProblems(boProblems), [], "Bo's page");
   assert.ok(server.alive(), 'the server still runs');
