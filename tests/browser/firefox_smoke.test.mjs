@@ -13,7 +13,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import puppeteer from 'puppeteer-core';
-import { makeTestAuthority, startServer, workFolder } from './harness.mjs';
+import {
+  makeTestAuthority, moveByTaps, openGameAgainstComputer, startServer, workFolder,
+} from './harness.mjs';
 
 const FIREFOX = process.env.BRISKO_FIREFOX || '/usr/bin/firefox-esr';
 
@@ -37,37 +39,17 @@ test('the page plays in Firefox ESR', { skip: !fs.existsSync(FIREFOX) && `${FIRE
     page.on('pageerror', (error) => errors.push(error.message));
     page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
     await page.goto(`${server.origin}/`);
-    await page.waitForSelector('#host-form');
-    await page.select('#BlueSeat', 'computer');
-    await page.click('#host-button');
-    await page.waitForSelector('#start:not([disabled])', { visible: true });
-    await page.click('#start');
-    await page.waitForSelector('#game:not([hidden])');
+    await openGameAgainstComputer(page);
     // Red rolls until a piece of hers may move, and moves it by two taps.
     let moved = false;
     for (let i = 0; i < 200 && !moved; ++i) {
-      const state = await page.evaluate(() => ({
-        roll: !document.getElementById('roll').disabled,
-        lift: [...document.querySelectorAll('#board [data-may-lift="1"]')].map((s) => s.dataset.square),
-        board: [...document.querySelectorAll('#board [data-square-id]')].map((s) => s.dataset.holds).join(),
-      }));
-      if (state.roll) {
+      const board = await page.$$eval('#board [data-square-id]', (all) => all.map((s) => s.dataset.holds).join());
+      if (await page.$eval('#roll', (button) => !button.disabled)) {
         await page.click('#roll');
-      } else if (state.lift.length) {
-        for (const square of state.lift) {
-          await page.click(`#square-${square}`);
-          const targets = await page.$$eval('#board .target', (all) => all.map((s) => s.dataset.square));
-          const to = targets.find((t) => t !== square);
-          if (!to) {
-            await page.click(`#square-${square}`);
-            continue;
-          }
-          await page.click(`#square-${to}`);
-          await page.waitForFunction((before) => [...document.querySelectorAll('#board [data-square-id]')]
-              .map((s) => s.dataset.holds).join() !== before, { timeout: 10_000 }, state.board);
-          moved = true;
-          break;
-        }
+      } else if (await moveByTaps(page)) {
+        await page.waitForFunction((before) => [...document.querySelectorAll('#board [data-square-id]')]
+            .map((s) => s.dataset.holds).join() !== before, { timeout: 10_000 }, board);
+        moved = true;
       }
       await new Promise((resolve) => setTimeout(resolve, 100));
     }

@@ -125,3 +125,36 @@ export function watchProblems(page) {
   });
   return problems;
 }
+
+// From the page's open-a-room form: Red played here, Blue by the computer;
+// the game started and its board shown.
+export async function openGameAgainstComputer(page) {
+  await page.waitForSelector('#host-form');
+  await page.select('#BlueSeat', 'computer');
+  await page.click('#host-button');
+  await page.waitForSelector('#start:not([disabled])', { visible: true });
+  await page.click('#start');
+  await page.waitForSelector('#game:not([hidden])');
+}
+
+// The squares holding a piece the page's player may lift now.
+export function liftable(page) {
+  return page.$$eval('#board [data-may-lift="1"]', (all) => all.map((s) => s.dataset.square));
+}
+
+// One move by two taps (or clicks): the first piece the page offers a square
+// for, onto the first square offered. A piece with nowhere to go is put back.
+// Returns the move, or null when no piece may move now.
+export async function moveByTaps(page) {
+  for (const from of await liftable(page)) {
+    await page.click(`#square-${from}`);
+    const to = (await page.$$eval('#board .target', (all) => all.map((s) => s.dataset.square)))
+        .find((t) => t !== from);
+    if (to) {
+      await page.click(`#square-${to}`);
+      return { from, to };
+    }
+    await page.click(`#square-${from}`);
+  }
+  return null;
+}

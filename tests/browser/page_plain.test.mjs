@@ -12,7 +12,9 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 import puppeteer from 'puppeteer-core';
-import { CHROMIUM, startServer, watchProblems, workFolder } from './harness.mjs';
+import {
+  CHROMIUM, moveByTaps, openGameAgainstComputer, startServer, watchProblems, workFolder,
+} from './harness.mjs';
 
 test('a page over plain http says so, plays a whole game and checks every die', async () => {
   const work = workFolder('page-plain');
@@ -31,29 +33,14 @@ test('a page over plain http says so, plays a whole game and checks every die', 
     assert.deepEqual(await page.evaluate(() => [window.isSecureContext, typeof crypto.subtle]), [false, 'undefined'],
         'the page has no WebCrypto here');
     assert.match(await page.$eval('#not-private', (p) => (p.hidden ? '' : p.textContent)), /not private/);
-    await page.waitForSelector('#host-form');
-    await page.select('#BlueSeat', 'computer');
-    await page.click('#host-button');
-    await page.waitForSelector('#start:not([disabled])', { visible: true });
-    await page.click('#start');
-    await page.waitForSelector('#game:not([hidden])');
+    await openGameAgainstComputer(page);
     await page.click('#auto-roll');
     let verdict = '';
     const deadline = Date.now() + 300_000;
     while (!verdict) {
       assert.ok(Date.now() < deadline, 'the game ends within five minutes');
       verdict = await page.$eval('#verdict', (v) => (v.hidden ? '' : v.textContent));
-      const lift = await page.$$eval('#board [data-may-lift="1"]', (all) => all.map((s) => s.dataset.square));
-      for (const square of lift) {
-        await page.click(`#square-${square}`);
-        const to = (await page.$$eval('#board .target', (all) => all.map((s) => s.dataset.square)))
-            .find((t) => t !== square);
-        if (to) {
-          await page.click(`#square-${to}`);
-          break;
-        }
-        await page.click(`#square-${square}`);
-      }
+      await moveByTaps(page);
       await new Promise((resolve) => setTimeout(resolve, 30));
     }
     assert.match(verdict, /was checked against the server's commitment: all are fair\./);
