@@ -41,6 +41,8 @@
 #include <QUrl>
 #include <QWebSocketServer>
 
+#include <memory>
+
 #include "server/game_server.h"
 
 namespace brisko::net {
@@ -128,12 +130,20 @@ class HandOver {
  public:
   virtual ~HandOver() = default;
   void KeepOpenOnce() { keepOpen_ = true; }
+  // Qt HTTP Server deletes a connection's request when its socket is
+  // destroyed, by a connection to the socket's destroyed(); Qt WebSockets
+  // drops every connection of a socket it has upgraded once the WebSocket
+  // ends (QWebSocketPrivate::releaseConnections), and with it that one, so
+  // the request of every WebSocket would outlive its socket. A socket handed
+  // over keeps its request and deletes it itself.
+  void Adopt(const QHttpServerRequest& request) { request_.reset(&request); }
 
  protected:
   bool TakeKeepOpen() { return std::exchange(keepOpen_, false); }
 
  private:
   bool keepOpen_ = false;
+  std::unique_ptr<const QHttpServerRequest> request_;
 };
 
 template <class Base>
@@ -370,7 +380,11 @@ bool GameServer::OnHttpRequest(const QHttpServerRequest& request, QTcpSocket* so
       QObject::disconnect(socket, &QAbstractSocket::disconnected, socket, nullptr);
       socket->rollbackTransaction();
       socket->setReadBufferSize(0);
-      if (auto* handOver = dynamic_cast<HandOver*>(socket)) handOver->KeepOpenOnce();
+      if (auto* handOver = dynamic_cast<HandOver*>(socket)) {
+        handOver->KeepOpenOnce();
+        QObject::disconnect(socket, &QObject::destroyed, socket, nullptr);
+        handOver->Adopt(request);
+      }
       server_->handleConnection(socket);
     }
     return true;
