@@ -12,54 +12,8 @@ import { mock, test } from 'node:test';
 
 import type { Engine } from '../src/engine';
 import { keptRoom, Session, type SessionView } from '../src/session';
+import { FakeSocket, MemoryStorage } from './fakes';
 
-class FakeSocket {
-  static OPEN = 1;
-  static all: FakeSocket[] = [];
-  readyState = 1;
-  protocol = 'brisko-qorva.v1';
-  sent: Record<string, unknown>[] = [];
-  onopen: (() => void) | null = null;
-  onmessage: ((e: { data: string }) => void) | null = null;
-  onclose: ((e: { reason: string }) => void) | null = null;
-  onerror: (() => void) | null = null;
-  constructor(readonly url: string) {
-    FakeSocket.all.push(this);
-  }
-  send(text: string) {
-    this.sent.push(JSON.parse(text));
-  }
-  close() {
-    this.readyState = 3;
-  }
-  open() {
-    this.onopen?.();
-  }
-  receive(message: unknown) {
-    this.onmessage?.({ data: JSON.stringify(message) });
-  }
-  lose(reason = '') {
-    this.readyState = 3;
-    this.onclose?.({ reason });
-  }
-}
-
-class MemoryStorage {
-  items = new Map<string, string>();
-  getItem(key: string) {
-    return this.items.get(key) ?? null;
-  }
-  setItem(key: string, value: string) {
-    this.items.set(key, value);
-  }
-  removeItem(key: string) {
-    this.items.delete(key);
-  }
-}
-
-const g = globalThis as Record<string, unknown>;
-g.WebSocket = FakeSocket;
-g.window = globalThis;
 
 // In the lobby the session asks the engine for nothing but a fresh game.
 const engine = { reset() {} } as unknown as Engine;

@@ -14,51 +14,11 @@ import { test } from 'node:test';
 
 import { Engine, type EngineModule } from '../src/engine';
 import { Session, type SessionView } from '../src/session';
+import { FakeSocket, MemoryStorage } from './fakes';
 
 const engineFile = process.env.BRISKO_WEB_ENGINE;
+FakeSocket.opensAtOnce = true;
 
-// A WebSocket the test speaks for the server.
-class FakeSocket {
-  static OPEN = 1;
-  static last: FakeSocket | null = null;
-  readyState = 1;
-  protocol = 'brisko-qorva.v1';
-  sent: Record<string, unknown>[] = [];
-  onopen: (() => void) | null = null;
-  onmessage: ((e: { data: string }) => void) | null = null;
-  onclose: ((e: { reason: string }) => void) | null = null;
-  onerror: (() => void) | null = null;
-  constructor(readonly url: string, readonly subprotocol: string) {
-    FakeSocket.last = this;
-    queueMicrotask(() => this.onopen?.());
-  }
-  send(text: string) {
-    this.sent.push(JSON.parse(text));
-  }
-  close() {
-    this.readyState = 3;
-  }
-  receive(message: unknown) {
-    this.onmessage?.({ data: JSON.stringify(message) });
-  }
-}
-
-class MemoryStorage {
-  private items = new Map<string, string>();
-  getItem(key: string) {
-    return this.items.get(key) ?? null;
-  }
-  setItem(key: string, value: string) {
-    this.items.set(key, value);
-  }
-  removeItem(key: string) {
-    this.items.delete(key);
-  }
-}
-
-const g = globalThis as Record<string, unknown>;
-g.WebSocket = FakeSocket;
-g.window = globalThis;
 
 const flush = () => new Promise((resolve) => setTimeout(resolve, 20));
 
