@@ -281,6 +281,11 @@ test('a room opened in the browser, a friend by keys alone, a reload, to the end
   assert.ok(reloaded, 'Bo reloaded the page in the middle of the game');
   assert.ok(annMovesMade > 0 && boMovesMade > 3, `both moved (Ann ${annMovesMade}, Bo ${boMovesMade})`);
   await audit(ann, 'the end of the game');
+  // The applause is asked for with the winning move, moments before the
+  // verdict; the browser keeps its promise once the sound has loaded.
+  await ann.waitForFunction((names) => names.every((n) => window.soundsPlayed.includes(n) ||
+      window.soundsRefused.some((r) => r.startsWith(`${n}:`))), { timeout: 10_000 }, ['music', 'dice', 'clap'])
+      .catch(() => undefined);
   const sounds = await ann.evaluate(() => ({ played: [...new Set(window.soundsPlayed)].sort(), refused: window.soundsRefused }));
   assert.deepEqual(sounds.refused, [], 'the browser refused no sound');
   for (const name of ['music', 'dice', 'clap']) {

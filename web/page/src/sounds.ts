@@ -8,6 +8,7 @@
 import { assetUrl } from './asset_names';
 
 export type Effect = 'dice' | 'hit' | 'clap';
+const EFFECTS: readonly Effect[] = ['dice', 'hit', 'clap'];
 
 const STORE_KEY = 'brisko-qorva.sound';
 
@@ -30,6 +31,7 @@ export class Sounds {
     }
     const unlock = () => {
       this.allowed = true;
+      if (this.soundOn) this.load();
       this.playMusic();
       window.removeEventListener('pointerdown', unlock, true);
       window.removeEventListener('keydown', unlock, true);
@@ -45,15 +47,27 @@ export class Sounds {
     return audio;
   }
 
-  play(effect: Effect): void {
-    if (!this.allowed || !this.soundOn) return;
+  // Fetched once sound may play, so the first hit and the applause sound
+  // with their move rather than a download later.
+  private load(): void {
+    for (const effect of EFFECTS) this.effect(effect);
+  }
+
+  private effect(effect: Effect): HTMLAudioElement | null {
     let audio = this.effects.get(effect);
     if (!audio) {
       const made = this.audio(assetUrl(`${effect}_sound`));
-      if (!made) return;
+      if (!made) return null;
       audio = made;
       this.effects.set(effect, audio);
     }
+    return audio;
+  }
+
+  play(effect: Effect): void {
+    if (!this.allowed || !this.soundOn) return;
+    const audio = this.effect(effect);
+    if (!audio) return;
     // As the desktop's player: a sound still playing is not started again.
     if (!audio.paused && !audio.ended) return;
     audio.currentTime = 0;
@@ -63,6 +77,7 @@ export class Sounds {
   setSound(on: boolean): void {
     this.soundOn = on;
     this.save();
+    if (on && this.allowed) this.load();
   }
 
   setMusic(on: boolean): void {
