@@ -115,6 +115,13 @@ def check(condition, message):
         raise Failure(message)
 
 
+def read_rest(rest):
+    """What a rest line waits for: (roll or move, colour, seat)."""
+    waiting = re.match(r"wait for=(roll|move) colour=([\w-]+) seat=([\w-]+)", rest[1])
+    check(waiting, "a rest line I cannot read: %s" % rest[1])
+    return waiting.groups()
+
+
 # ---- processes ---------------------------------------------------------------
 
 class Processes:
@@ -1068,9 +1075,7 @@ class NetworkTest:
                     log("no answer to the step at", handled, "- once more")
                     handled = None
                 continue
-            waiting = re.match(r"wait for=(roll|move) colour=([\w-]+) seat=([\w-]+)", rest[1])
-            check(waiting, "a rest line I cannot read: %s" % rest[1])
-            what, colour, seat = waiting.groups()
+            what, colour, seat = read_rest(rest)
             if seat != "Human":
                 continue
             # Every roll started from the same position in every window.
@@ -1429,9 +1434,7 @@ def play_with_phone(test, host, phone):
                 handled = None
             time.sleep(0.01)
             continue
-        waiting = re.match(r"wait for=(roll|move) colour=([\w-]+) seat=([\w-]+)", rest[1])
-        check(waiting, "a rest line I cannot read: %s" % rest[1])
-        what, colour, seat = waiting.groups()
+        what, colour, seat = read_rest(rest)
         if seat != "Human":
             continue
         letters = host.positions[rest[0] - 1] if what == "move" else None
